@@ -1,0 +1,33 @@
+// throwmerge: parse options, start the engine, load the boot scene.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/HeadlessApp.h"
+
+namespace {
+constexpr const char* BootScene = "scenes/boot";
+}
+
+int main(int argc, char** argv) {
+  const std::string program = "throwmerge";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const engine::ParsedOptions parsed = engine::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(), engine::Usage(program).c_str());
+    return 2;
+  }
+  const engine::AppOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(engine::Usage(program).c_str(), stdout);
+    return 0;
+  }
+  if (!engine::ApplyCommonOptions(options)) return 2;
+  engine::InstallQuitSignalHandlers();
+  if (!options.headless) {
+    std::fprintf(stderr, "%s: the window is not built yet; running headless (Ctrl-C quits)\n", program.c_str());
+  }
+  return engine::RunHeadless(options, BootScene);
+}
