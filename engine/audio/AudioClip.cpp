@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,27 @@ namespace engine {
 
 using audio::OutputChannels;
 using audio::OutputSampleRate;
+
+namespace {
+
+// Linear-interpolation resampling of interleaved stereo to OutputSampleRate; keeps the length in time.
+std::vector<float> Resample(const std::vector<float>& in, int rate) {
+  const int64_t inFrames = static_cast<int64_t>(in.size() / 2);
+  if (inFrames == 0 || rate <= 0) return {};
+  const int64_t outFrames = (inFrames * OutputSampleRate + rate / 2) / rate;
+  std::vector<float> out(static_cast<size_t>(outFrames) * 2);
+  const double step = static_cast<double>(rate) / OutputSampleRate;
+  for (int64_t i = 0; i < outFrames; ++i) {
+    const double pos = static_cast<double>(i) * step;
+    const int64_t i0 = std::min<int64_t>(static_cast<int64_t>(pos), inFrames - 1);
+    const int64_t i1 = std::min<int64_t>(i0 + 1, inFrames - 1);
+    const float t = static_cast<float>(pos - static_cast<double>(i0));
+    for (int c = 0; c < 2; ++c) out[2 * i + c] = in[2 * i0 + c] + (in[2 * i1 + c] - in[2 * i0 + c]) * t;
+  }
+  return out;
+}
+
+}  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> frames, int sourceChannels)
     : m_frames(std::make_shared<const std::vector<float>>(std::move(frames))), m_sourceChannels(sourceChannels) {
@@ -50,19 +72,26 @@ Ref<AudioClip> AudioClip::FromWavBytes(std::string name, std::span<const uint8_t
     throw ArgumentException(fmt::format("AudioClip '{}': {} channels; only mono or stereo is supported", name,
                                         static_cast<int>(spec.channels)));
   }
+  // SDL converts sample format and channels; the rate is converted below, because SDL 2.26's
+  // stream resampler drops the tail of a flushed stream.
   SDL_AudioStream* stream =
-      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, OutputChannels, OutputSampleRate);
+      SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, OutputChannels, spec.freq);
   if (!stream) throw ArgumentException(fmt::format("AudioClip '{}': {}", name, SDL_GetError()));
   std::vector<float> frames;
   const bool ok = SDL_AudioStreamPut(stream, buffer, static_cast<int>(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
   if (ok) {
-    frames.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream, frames.data(), static_cast<int>(frames.size() * sizeof(float)));
-    frames.resize(got > 0 ? static_cast<size_t>(got) / sizeof(float) : 0);
+    // The stream hands out its converted data in pieces; read until it has none left.
+    std::vector<float> chunk(16384);
+    for (;;) {
+      const int got = SDL_AudioStreamGet(stream, chunk.data(), static_cast<int>(chunk.size() * sizeof(float)));
+      if (got <= 0) break;
+      frames.insert(frames.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(float)));
+    }
   }
   SDL_FreeAudioStream(stream);
   if (!ok) throw ArgumentException(fmt::format("AudioClip '{}': conversion failed: {}", name, SDL_GetError()));
   frames.resize(frames.size() - frames.size() % OutputChannels);
+  if (spec.freq != OutputSampleRate) frames = Resample(frames, spec.freq);
   return Ref<AudioClip>(new AudioClip(std::move(name), std::move(frames), spec.channels));
 }
 

@@ -29,6 +29,8 @@ class CuePlayer {
   VoiceHandle Play(bool forceLoop = false);
   // Plays the named track; none when the cue has no such track.
   VoiceHandle Play(std::string_view trackName, bool forceLoop = false);
+  // (Keeps a literal track name from converting to the bool of Play(forceLoop).)
+  VoiceHandle Play(const char* trackName, bool forceLoop = false) { return Play(std::string_view(trackName), forceLoop); }
   // Stops every voice this player started (fading where asked and the track has a fade-out).
   void Stop(bool fade);
   // Stops the voices with fade and releases the sheet; later plays return none. Safe to call twice.
