@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -18,7 +20,8 @@
 using namespace engine;
 
 TEST(SdlAudioDeviceTest, APlayedCueReachesTheDeviceAsNonSilentSamplesOfTheClipsLength) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "throwmerge-sdl-disk-audio.raw";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("throwmerge-sdl-disk-audio-" + std::to_string(getpid()) + ".raw");
   std::filesystem::remove(file);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
