@@ -102,7 +102,20 @@ void VoiceEngine::Render(float* out, int frames) {
     const float baseGain = v.volume * v.factor * (v.groupGain ? v.groupGain->load(std::memory_order_relaxed) : 1.0f);
     bool ended = false;
     bool natural = false;
-    for (int f = 0; f < frames; ++f) {
+    int todo = frames;
+    if (!out && v.fadeTotal == 0) {
+      // Advancing without output: the same end and wrap as the sample loop, in one step.
+      v.position += static_cast<double>(v.pitch) * frames;
+      if (v.position >= static_cast<double>(length)) {
+        if (v.loop) {
+          v.position = std::fmod(v.position, static_cast<double>(length));
+        } else {
+          ended = natural = true;
+        }
+      }
+      todo = 0;
+    }
+    for (int f = 0; f < todo; ++f) {
       if (v.position >= static_cast<double>(length)) {
         if (!v.loop) {
           ended = natural = true;

@@ -204,7 +204,7 @@ int SoundManager::PlaySecondary(std::string_view cueName, bool allowNewSlot) {
 void SoundManager::PlayBgm(std::string_view cueName, std::string_view trackName, bool force) {
   CueSheetEntry* entry = FindSheet(cueName, trackName);
   if (!entry) {
-    Log::Warning(fmt::format("SoundManager: no loaded cue sheet holds the BGM {}", trackName.empty() ? cueName : trackName));
+    Log::Warning(fmt::format("SoundManager: no loaded cue sheet holds the BGM {}", cueName));
     return;
   }
   const std::string newName(trackName.empty() ? cueName : trackName);

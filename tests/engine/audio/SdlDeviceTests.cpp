@@ -25,7 +25,6 @@ TEST(SdlAudioDeviceTest, APlayedCueReachesTheDeviceAsNonSilentSamplesOfTheClipsL
   std::filesystem::remove(file);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
   audio::AudioSystem::SetDeviceKind(audio::DeviceKind::Sdl);
   constexpr int ClipFrames = 4800;  // 0.1 s
   {
