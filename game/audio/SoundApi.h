@@ -26,6 +26,8 @@ struct SoundApi {
   static int PlaySoundCue(std::string_view cueName, bool allowNewSlot = false);
   static int PlaySoundCue(std::string_view cueName, bool forceLoop, bool allowNewSlot);
   static int PlaySoundCue(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot);
+  // A track name must come with its flags; a literal would otherwise turn into the bool of a shorter form.
+  static int PlaySoundCue(std::string_view cueName, const char* trackName) = delete;
   // Silences and stops the voice in an SE slot and frees the slot.
   static void StopSoundCue(int slot);
   static void StopAllSoundCues();
@@ -51,6 +53,7 @@ struct SoundApi {
   // [BGM] Plays the cue as the BGM unless it already is (force plays it again).
   static void PlayBgm(std::string_view cueName, bool force = false);
   static void PlayBgm(std::string_view cueName, std::string_view trackName, bool force);
+  static void PlayBgm(std::string_view cueName, const char* trackName) = delete;
   static void StopBgm();
   // StopBgm; the returned task is already complete (the duration is not used).
   static SoundTask StopBgmAsync(float seconds = 0.0f);

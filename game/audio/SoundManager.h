@@ -73,12 +73,15 @@ class SoundManager final : public engine::MonoBehaviour {
   // [Playback] Plays a cue on an SE slot (by track when trackName is not empty); the slot index or -1.
   int Play(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot);
   int Play(std::string_view cueName, bool forceLoop, bool allowNewSlot);
+  // A track name must come with its flags; a literal would otherwise turn into a bool.
+  int Play(std::string_view cueName, const char* trackName, bool forceLoop) = delete;
   // Plays a cue (the kit's track, its own loop setting) on a secondary slot; the index or -1.
   int PlaySecondary(std::string_view cueName, bool allowNewSlot);
   // Makes the cue (or its track) the current BGM unless it already is and force is false.
   // The previous BGM voice is not stopped here. Logs a warning when no loaded sheet holds the cue.
   void PlayBgm(std::string_view cueName, std::string_view trackName, bool force);
   void PlayBgm(std::string_view cueName, bool force);
+  void PlayBgm(std::string_view cueName, const char* trackName) = delete;
   // Stops the current BGM's cue player without fade; logs a warning when there is no BGM.
   void StopBgm();
   void PauseBgm();
