@@ -219,6 +219,16 @@ TEST_F(SoundManagerTest, UnloadingASheetWithPlayersDropsItAndWithoutPlayersLeave
   EXPECT_TRUE(world.HasLog(LogType::Error, "NeverLoaded"));
 }
 
+TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) {
+  SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
+  SoundApi::UnloadCueSheet("Fx");
+  EXPECT_EQ(manager->FindCueSheetEntry("Fx"), nullptr);
+  EXPECT_EQ(SoundApi::CurrentBgmName(), "Bgm");  // still fading
+  world.Step(4);
+  EXPECT_EQ(SoundApi::CurrentBgmName(), "");
+  EXPECT_EQ(engine::CueKit::ActiveVoiceCount(), 0);
+}
+
 class SoundLoadTest : public soundtests::SoundFixture {};
 
 TEST_F(SoundLoadTest, LoadingANameTwiceMakesOneEntryAndTheSecondCompletesAtOnce) {
