@@ -37,7 +37,7 @@ class ScriptedInput {
   static void MoveMouse(Mouse& mouse, Vector2 position);
   // One mouse event: wheel notches.
   static void Scroll(Mouse& mouse, Vector2 notches);
-  // A state event carrying the device's whole current state (changes nothing).
+  // A state event carrying the device's whole state as it is when queued.
   static void QueueCurrentState(InputDevice& device);
 };
 
