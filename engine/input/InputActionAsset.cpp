@@ -97,7 +97,11 @@ Ref<InputActionAsset> InputActionAsset::FromJson(std::string_view json, std::str
       } else {
         throw ArgumentException(fmt::format("{}: action '{}' has unknown type '{}' (Button or Value)", where, name, type));
       }
-      map.AddAction(name, actionType);
+      try {
+        map.AddAction(name, actionType);
+      } catch (const ArgumentException& e) {
+        throw ArgumentException(fmt::format("{}: {}", where, e.what()));
+      }
     }
     if (m.contains("bindings")) {
       for (const Json& b : RequireArray(m, "bindings", where)) {
