@@ -11,7 +11,7 @@ void DeviceKindProperty::SetValue(InputDeviceKind kind) {
   for (const Entry& e : observers) e.observer(kind);
 }
 
-int DeviceKindProperty::Subscribe(Observer observer, bool skipCurrent) {
+int DeviceKindProperty::Subscribe(Observer observer, bool skipCurrent) const {
   if (!observer) throw engine::ArgumentNullException("Subscribe: the observer is empty");
   const int id = m_nextId++;
   m_observers.push_back({id, observer});
@@ -19,7 +19,7 @@ int DeviceKindProperty::Subscribe(Observer observer, bool skipCurrent) {
   return id;
 }
 
-void DeviceKindProperty::Unsubscribe(int id) {
+void DeviceKindProperty::Unsubscribe(int id) const {
   std::erase_if(m_observers, [id](const Entry& e) { return e.id == id; });
 }
 

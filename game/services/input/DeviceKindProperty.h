@@ -17,8 +17,8 @@ class DeviceKindProperty {
   // Stores the kind and notifies the observers when it differs from the current one.
   void SetValue(InputDeviceKind kind);
   // Adds an observer; returns its id for Unsubscribe.
-  int Subscribe(Observer observer, bool skipCurrent = false);
-  void Unsubscribe(int id);
+  int Subscribe(Observer observer, bool skipCurrent = false) const;
+  void Unsubscribe(int id) const;
 
  private:
   struct Entry {
@@ -26,8 +26,8 @@ class DeviceKindProperty {
     Observer observer;
   };
   InputDeviceKind m_value = InputDeviceKind::None;
-  std::vector<Entry> m_observers;
-  int m_nextId = 1;
+  mutable std::vector<Entry> m_observers;
+  mutable int m_nextId = 1;
 };
 
 }  // namespace game
