@@ -1,6 +1,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
+#include <deque>
 
 #include <fmt/format.h>
 
@@ -27,6 +28,7 @@ namespace {
 struct Listener {
   int id;
   InputSystem::EventListener fn;
+  bool removed = false;
 };
 struct DeviceListener {
   int id;
@@ -38,10 +40,12 @@ struct State {
   std::vector<InputDevice*> devices;
   std::vector<InputEvent> queue;
   std::vector<InputEvent> processing;
-  std::vector<Listener> listeners;
+  std::deque<Listener> listeners;  // stable while listeners add more during an event
   std::vector<DeviceListener> deviceListeners;
   std::vector<InputAction*> enabledActions;
   std::vector<Ref<InputAction>> scratchActions;
+  int dispatching = 0;  // > 0 while listeners run: removal only marks them
+  std::vector<float> scratchState;
   int nextDeviceId = 1;
   int nextListenerId = 1;
   uint64_t updateCount = 0;
@@ -200,10 +204,9 @@ void InputSystem::Update() {
   const double frameTime = Time::UnscaledTime();
   AdvanceLegacyTouches();
 
-  // Mouse delta and scroll are per frame.
-  std::vector<float> scratch;
-  for (InputDevice* d : std::vector<InputDevice*>(s.devices)) {
-    auto* mouse = dynamic_cast<Mouse*>(d);
+  // Mouse delta and scroll are per frame. (Actions evaluated here may not add or remove devices.)
+  for (size_t i = 0; i < s.devices.size(); ++i) {
+    auto* mouse = dynamic_cast<Mouse*>(s.devices[i]);
     if (!mouse) continue;
     const Vector2 delta = mouse->Delta().ReadVector2();
     const Vector2 scroll = mouse->Scroll().ReadVector2();
@@ -212,13 +215,13 @@ void InputSystem::Update() {
                                      {mouse->Delta().Children()[1]->StateIndex(), 0.0f},
                                      {mouse->Scroll().Children()[0]->StateIndex(), 0.0f},
                                      {mouse->Scroll().Children()[1]->StateIndex(), 0.0f}};
-    mouse->StateAfter(zero, scratch);
-    mouse->ApplyState(scratch, frameTime, s.updateCount);
+    mouse->StateAfter(zero, s.scratchState);
+    mouse->ApplyState(s.scratchState, frameTime, s.updateCount);
     EvaluateActionsOf(mouse->DeviceId(), frameTime);
   }
 
   // Value actions enabled since the last update look at their controls once.
-  {
+  if (std::any_of(s.enabledActions.begin(), s.enabledActions.end(), [](InputAction* a) { return a->m_needsInitialCheck; })) {
     std::vector<Ref<InputAction>> pending;
     for (InputAction* a : s.enabledActions) {
       if (a->m_needsInitialCheck) pending.emplace_back(a);
@@ -237,14 +240,18 @@ void InputSystem::Update() {
     if (event.time == 0.0) event.time = frameTime + 1e-6 * ++ordinal;
     const bool hasState = event.type != InputEventType::Text;
     if (hasState) device->StateAfter(event.changes, event.m_stateAfter);
-    const std::vector<Listener> listeners = s.listeners;
-    for (const Listener& l : listeners) {
+    // A listener may add or remove listeners; this event goes to the ones present when it arrived.
+    ++s.dispatching;
+    const size_t count = s.listeners.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (s.listeners[i].removed) continue;
       try {
-        l.fn(event, *device);
+        s.listeners[i].fn(event, *device);
       } catch (const std::exception& e) {
         Log::Exception(e);
       }
     }
+    if (--s.dispatching == 0) std::erase_if(s.listeners, [](const Listener& l) { return l.removed; });
     if (!hasState || !device->IsAdded()) continue;
     device->ApplyState(event.m_stateAfter, event.time, s.updateCount);
     if (dynamic_cast<Gamepad*>(device)) s.currentGamepadId = device->DeviceId();
@@ -268,12 +275,19 @@ int InputSystem::AddEventListener(EventListener listener) {
   if (!listener) throw ArgumentNullException("AddEventListener: listener is empty");
   State& s = S();
   EnsureUpdateRegistered();
-  s.listeners.push_back({s.nextListenerId, std::move(listener)});
+  s.listeners.push_back({s.nextListenerId, std::move(listener), false});
   return s.nextListenerId++;
 }
 
 void InputSystem::RemoveEventListener(int id) {
-  std::erase_if(S().listeners, [id](const Listener& l) { return l.id == id; });
+  State& s = S();
+  if (s.dispatching > 0) {
+    for (Listener& l : s.listeners) {
+      if (l.id == id) l.removed = true;
+    }
+    return;
+  }
+  std::erase_if(s.listeners, [id](const Listener& l) { return l.id == id; });
 }
 
 int InputSystem::AddDeviceChangeListener(DeviceChangeListener listener) {

@@ -174,6 +174,24 @@ TEST(InputDeviceTests, ListenersSeeTheEventBeforeTheDeviceTakesIt) {
   EXPECT_FLOAT_EQ(pad.RightTrigger().ReadValue(), 0.4f);
 }
 
+TEST(InputDeviceTests, AListenerMayRemoveListenersWhileAnEventIsDelivered) {
+  TestWorld world;
+  Gamepad& pad = ScriptedInput::AddGamepad();
+  std::vector<std::string> calls;
+  int second = 0;
+  int first = InputSystem::AddEventListener([&](const InputEvent&, InputDevice&) {
+    calls.push_back("first");
+    InputSystem::RemoveEventListener(first);
+    InputSystem::RemoveEventListener(second);
+    InputSystem::AddEventListener([&](const InputEvent&, InputDevice&) { calls.push_back("added"); });
+  });
+  second = InputSystem::AddEventListener([&](const InputEvent&, InputDevice&) { calls.push_back("second"); });
+  ScriptedInput::Press(pad.ButtonSouth());
+  ScriptedInput::Release(pad.ButtonSouth());
+  world.Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+}
+
 TEST(InputDeviceTests, BadEventsAreRejectedWhenQueued) {
   TestWorld world;
   Gamepad& pad = ScriptedInput::AddGamepad();
