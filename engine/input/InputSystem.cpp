@@ -52,6 +52,7 @@ struct State {
   uint64_t deviceGeneration = 1;
   uint64_t engineGeneration = 0;
   int currentGamepadId = 0;
+  uint64_t resetCount = 0;
 };
 
 State& S() {
@@ -356,8 +357,10 @@ void InputSystem::Reset() {
   s.deviceListeners.clear();
   s.updateCount = 0;
   ++s.deviceGeneration;
-  s.engineGeneration = 0;
   s.currentGamepadId = 0;
+  ++s.resetCount;
 }
+
+uint64_t InputSystem::ResetCount() { return S().resetCount; }
 
 }  // namespace engine

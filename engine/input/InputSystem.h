@@ -89,6 +89,8 @@ class InputSystem {
   static void EnsureUpdateRegistered();
   // Removes every device, listener, queued event and enabled action (play start).
   static void Reset();
+  // Resets run so far; a backend that added devices before a reset adds them again.
+  static uint64_t ResetCount();
 
  private:
   friend class InputAction;

@@ -30,6 +30,7 @@ struct State {
   Keyboard* keyboard = nullptr;
   Mouse* mouse = nullptr;
   std::unordered_map<SDL_JoystickID, Controller> controllers;
+  uint64_t resetCount = 0;  // the input system's, when the devices were added
   // Mouse motion accumulated within one input update.
   uint64_t deltaUpdate = 0;
   Vector2 delta;
@@ -184,6 +185,20 @@ float WindowHeight(uint32_t windowId) {
   return static_cast<float>(h);
 }
 
+// Closes the controllers without touching their devices (deleted by a reset).
+void CloseHandles() {
+  for (const auto& [id, c] : S().controllers) SDL_GameControllerClose(c.handle);
+  S().controllers.clear();
+}
+
+void AddDevices() {
+  State& s = S();
+  s.resetCount = InputSystem::ResetCount();
+  s.keyboard = &InputSystem::AddDevice<Keyboard>();
+  s.mouse = &InputSystem::AddDevice<Mouse>();
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+}
+
 }  // namespace
 
 GamepadFamily SdlInputBackend::FamilyOf(int sdlControllerType, uint16_t vendorId) {
@@ -214,9 +229,7 @@ bool SdlInputBackend::Start() {
     }
   }
   s.started = true;
-  s.keyboard = &InputSystem::AddDevice<Keyboard>();
-  s.mouse = &InputSystem::AddDevice<Mouse>();
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
+  AddDevices();
   Cursor::SetPlatformHook([](CursorLockMode mode, bool visible) {
     SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -228,11 +241,15 @@ void SdlInputBackend::Stop() {
   State& s = S();
   if (!s.started) return;
   Cursor::SetPlatformHook(nullptr);
-  std::vector<SDL_JoystickID> ids;
-  for (const auto& [id, c] : s.controllers) ids.push_back(id);
-  for (SDL_JoystickID id : ids) CloseController(id);
-  if (s.keyboard && s.keyboard->IsAdded()) InputSystem::RemoveDevice(*s.keyboard);
-  if (s.mouse && s.mouse->IsAdded()) InputSystem::RemoveDevice(*s.mouse);
+  if (s.resetCount == InputSystem::ResetCount()) {
+    std::vector<SDL_JoystickID> ids;
+    for (const auto& [id, c] : s.controllers) ids.push_back(id);
+    for (SDL_JoystickID id : ids) CloseController(id);
+    InputSystem::RemoveDevice(*s.keyboard);
+    InputSystem::RemoveDevice(*s.mouse);
+  } else {
+    CloseHandles();
+  }
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   s = State{};
 }
@@ -242,9 +259,11 @@ bool SdlInputBackend::IsStarted() { return S().started; }
 void SdlInputBackend::HandleEvent(const SDL_Event& e) {
   State& s = S();
   if (!s.started) return;
-  // A new play resets the input system; bring the desktop devices back.
-  if (s.keyboard && !s.keyboard->IsAdded()) s.keyboard = &InputSystem::AddDevice<Keyboard>();
-  if (s.mouse && !s.mouse->IsAdded()) s.mouse = &InputSystem::AddDevice<Mouse>();
+  // A new play resets the input system and deletes its devices; add ours again.
+  if (s.resetCount != InputSystem::ResetCount()) {
+    CloseHandles();
+    AddDevices();
+  }
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

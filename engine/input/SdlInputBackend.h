@@ -5,6 +5,8 @@
 // hands every SDL_Event to HandleEvent, which turns input events into input-system events and
 // adds and removes controllers as they are plugged in and out. Keys are physical positions
 // (scancodes); controller face buttons are positional (SDL button A is buttonSouth everywhere).
+// When play starts again (the input system resets and deletes its devices), the next event adds
+// the keyboard, the mouse and the controllers again.
 
 #include <cstdint>
 

@@ -373,5 +373,22 @@ TEST(SdlInputBackendTests, KeyboardAndMouseEventsReachTheDevices) {
   EXPECT_EQ(Keyboard::Current(), nullptr);
 }
 
+TEST(SdlInputBackendTests, AfterAResetTheNextEventBringsTheDevicesBack) {
+  TestWorld world;
+  ASSERT_TRUE(SdlInputBackend::Start());
+  InputSystem::Reset();  // what a new play does
+  EXPECT_EQ(Keyboard::Current(), nullptr);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  SdlInputBackend::HandleEvent(e);
+  world.Step();
+  ASSERT_NE(Keyboard::Current(), nullptr);
+  EXPECT_TRUE(Keyboard::Current()->KeyControl(Key::Enter).IsPressed());
+  EXPECT_NE(Mouse::Current(), nullptr);
+  SdlInputBackend::Stop();
+  EXPECT_TRUE(InputSystem::Devices().empty());
+}
+
 }  // namespace
 }  // namespace engine
