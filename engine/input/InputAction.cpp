@@ -46,8 +46,7 @@ void InputActionEvent::Invoke(const InputActionCallbackContext& context) {
   for (size_t i = 0; i < count; ++i) {
     if (m_entries[i].removed) continue;
     try {
-      Handler handler = m_entries[i].handler;  // the entry may move if a handler adds another
-      handler(context);
+      m_entries[i].handler(context);
     } catch (const std::exception& e) {
       Log::Exception(e);
     } catch (...) {

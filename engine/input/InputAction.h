@@ -9,6 +9,7 @@
 // Actions belong to a map (InputActionMap) or stand alone.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ class InputActionEvent {
     Handler handler;
     bool removed = false;
   };
-  std::vector<Entry> m_entries;
+  std::deque<Entry> m_entries;  // stable while a handler adds another
   int m_nextId = 1;
   int m_invoking = 0;
 };

@@ -384,7 +384,7 @@ TEST(SdlInputBackendTests, AfterAResetTheNextEventBringsTheDevicesBack) {
   SdlInputBackend::HandleEvent(e);
   world.Step();
   ASSERT_NE(Keyboard::Current(), nullptr);
-  EXPECT_TRUE(Keyboard::Current()->KeyControl(Key::Enter).IsPressed());
+  EXPECT_TRUE(Keyboard::Current()->KeyControl(Key::Enter).WasPressedThisFrame());  // one update per frame
   EXPECT_NE(Mouse::Current(), nullptr);
   SdlInputBackend::Stop();
   EXPECT_TRUE(InputSystem::Devices().empty());
