@@ -65,7 +65,6 @@ bool InputActionCallbackContext::ReadValueAsButton() const {
 // [SECTION] Binding resolution
 
 struct InputAction::Resolved {
-  const InputBinding* binding = nullptr;
   std::vector<InputControl*> controls;
   std::unique_ptr<InputBindingCompositeBase> composite;
   std::vector<std::vector<InputControl*>> parts;  // by part number - 1
@@ -163,7 +162,6 @@ void AddDevices(std::vector<int>& devices, const std::vector<InputControl*>& con
 std::unique_ptr<InputAction::Resolved> InputAction::Resolve(
     const InputBinding& binding, const std::vector<std::pair<std::string, float>>& overrides) {
   auto r = std::make_unique<InputAction::Resolved>();
-  r->binding = &binding;
   r->processors = InputProcessor::ParseList(binding.processors);
   if (binding.composite.empty()) {
     if (binding.path.empty()) throw ArgumentException("A binding needs a control path or a composite");

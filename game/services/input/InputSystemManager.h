@@ -37,6 +37,7 @@ class InputSystemManager final : public engine::MonoBehaviour {
       engine::InputControlEnumerationFlags::IgnoreControlsInCurrentState |
       engine::InputControlEnumerationFlags::IncludeSyntheticControls |
       engine::InputControlEnumerationFlags::IncludeNonLeafControls;
+  static_assert(static_cast<uint32_t>(ChangedControlFlags) == 23);
 
   // The registered manager, else the first in the loaded scenes (inactive too); null with an
   // error logged when there is none.
