@@ -1,0 +1,12 @@
+#include "engine/core/TypeRegistry.h"
+#include "game/gameplay/GameParameterAsset.h"
+#include "game/gameplay/GameParameters.h"
+
+namespace engine {
+
+void RegisterTypes_game_gameplay() {
+  TypeRegistry::Register<game::GameParameters>("GameParameters");
+  TypeRegistry::Register<game::GameParameterAsset>("GameParameterAsset");
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// SceneProviderB: a marker of the game's scene that only offers itself to requests for its own
+// type, from its start until its game object is destroyed.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/framework/IComponentRequest.h"
+#include "game/framework/MessageListener.h"
+
+namespace game {
+
+class SceneProviderB final : public engine::MonoBehaviour {
+ public:
+  ENGINE_TYPE_NAME(SceneProviderB)
+
+  void Start() override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  static void OnRequest(IComponentRequest<SceneProviderB>* request, SceneProviderB* self);
+  MessageListener m_requestListener;
+};
+
+}  // namespace game

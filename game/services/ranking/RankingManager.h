@@ -1,0 +1,40 @@
+#pragma once
+// RankingManager: joins the local ranking, one online service and the board descriptors (a board's
+// index is its local-ranking category). Built once by the start-up sequence, initialised once and
+// disposed when the root flow ends.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/CancellationToken.h"
+#include "engine/task/Task.h"
+#include "game/services/ranking/IRankingBoard.h"
+#include "game/services/ranking/IRankingManager.h"
+#include "game/services/ranking/IRankingService.h"
+#include "game/services/ranking/SteamLocalRanking.h"
+
+namespace game {
+
+class RankingManager final : public IRankingManager {
+ public:
+  // Keeps the three; the boards are not owned (their owner outlives the manager).
+  RankingManager(std::unique_ptr<SteamLocalRanking> local, std::unique_ptr<IRankingService> online,
+                 std::vector<IRankingBoard*> boards);
+
+  // Initialises the online service, then the local ranking (which loads the saved data); completes
+  // with true. Every failure is logged and thrown (cancellation as cancellation).
+  engine::Task<bool> InitializeAsync(engine::CancellationToken token);
+  // Disposes the online service and the local ranking.
+  void Dispose();
+
+  SteamLocalRanking* Local() const noexcept { return m_local.get(); }
+  IRankingService* Online() const noexcept { return m_online.get(); }
+  const std::vector<IRankingBoard*>& Boards() const noexcept { return m_boards; }
+
+ private:
+  std::unique_ptr<SteamLocalRanking> m_local;
+  std::unique_ptr<IRankingService> m_online;
+  std::vector<IRankingBoard*> m_boards;
+};
+
+}  // namespace game

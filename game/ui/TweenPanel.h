@@ -1,0 +1,27 @@
+#pragma once
+// TweenPanel: a scene panel that offers itself to requests for its type for the lifetime of its game
+// object; the start-up sequence acquires it and hands it to every flow state as ITweenPanel. Its
+// animations come with the panels issue.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/framework/IComponentRequest.h"
+#include "game/framework/MessageListener.h"
+#include "game/ui/ITweenPanel.h"
+
+namespace game {
+
+class TweenPanel final : public engine::MonoBehaviour, public ITweenPanel {
+ public:
+  ENGINE_TYPE_NAME(TweenPanel)
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static void OnRequest(IComponentRequest<TweenPanel>* request, TweenPanel* self);
+  MessageListener m_requestListener;
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#include "engine/core/TypeRegistry.h"
+#include "game/ui/TweenPanel.h"
+
+namespace engine {
+
+void RegisterTypes_game_ui() { TypeRegistry::Register<game::TweenPanel>("TweenPanel"); }
+
+}  // namespace engine
