@@ -18,6 +18,7 @@
 #include "engine/core/Dictionary.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Random.h"
+#include "engine/task/Task.h"
 
 namespace game::ArrayExtensions {
 
@@ -52,6 +53,14 @@ T RandomElement(const std::vector<T>& list) {
 template <std::ranges::input_range R, class F>
 void ForEach(R&& sequence, F&& action) {
   for (auto&& element : sequence) action(element);
+}
+
+// For each element in order, starts action(element) and awaits its task before the next element.
+// An action's error ends the task with that error; later elements are not visited. The sequence
+// is taken by value, so it stays valid while the task waits.
+template <std::ranges::input_range R, class F>
+engine::Task<> ForEachAsync(R sequence, F action) {
+  for (auto&& element : sequence) co_await action(element);
 }
 
 // A lazy view that calls action on each element as it is enumerated, then yields it.
