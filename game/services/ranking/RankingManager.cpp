@@ -7,7 +7,7 @@
 namespace game {
 
 RankingManager::RankingManager(std::unique_ptr<SteamLocalRanking> local, std::unique_ptr<IRankingService> online,
-                               std::vector<IRankingBoard*> boards)
+                               std::vector<std::shared_ptr<IRankingBoard>> boards)
     : m_local(std::move(local)), m_online(std::move(online)), m_boards(std::move(boards)) {}
 
 engine::Task<bool> RankingManager::InitializeAsync(engine::CancellationToken token) {
@@ -22,6 +22,7 @@ engine::Task<bool> RankingManager::InitializeAsync(engine::CancellationToken tok
 }
 
 void RankingManager::Dispose() {
+  m_disposed = true;
   if (m_online) m_online->Dispose();
   if (m_local) m_local->Dispose();
 }

@@ -17,24 +17,27 @@ namespace game {
 
 class RankingManager final : public IRankingManager {
  public:
-  // Keeps the three; the boards are not owned (their owner outlives the manager).
+  // Keeps the three; a board's index in boards is its local-ranking category.
   RankingManager(std::unique_ptr<SteamLocalRanking> local, std::unique_ptr<IRankingService> online,
-                 std::vector<IRankingBoard*> boards);
+                 std::vector<std::shared_ptr<IRankingBoard>> boards);
 
   // Initialises the online service, then the local ranking (which loads the saved data); completes
   // with true. Every failure is logged and thrown (cancellation as cancellation).
   engine::Task<bool> InitializeAsync(engine::CancellationToken token);
   // Disposes the online service and the local ranking.
   void Dispose();
+  // True once Dispose has run.
+  bool IsDisposed() const noexcept { return m_disposed; }
 
   SteamLocalRanking* Local() const noexcept { return m_local.get(); }
   IRankingService* Online() const noexcept { return m_online.get(); }
-  const std::vector<IRankingBoard*>& Boards() const noexcept { return m_boards; }
+  const std::vector<std::shared_ptr<IRankingBoard>>& Boards() const noexcept { return m_boards; }
 
  private:
   std::unique_ptr<SteamLocalRanking> m_local;
   std::unique_ptr<IRankingService> m_online;
-  std::vector<IRankingBoard*> m_boards;
+  std::vector<std::shared_ptr<IRankingBoard>> m_boards;
+  bool m_disposed = false;
 };
 
 }  // namespace game
