@@ -66,10 +66,10 @@ TEST_F(SingletonTest, PlainSingletonIsMadeOncePerPlay) {
 TEST_F(SingletonTest, DuplicateSceneSingletonDestroysItselfWithoutInitialising) {
   Manager* first = GameObject::Create("first")->AddComponent<Manager>();
   GameObject* second = GameObject::Create("second");
-  Manager* duplicate = second->AddComponent<Manager>();
+  const engine::Ref<Manager> duplicate(second->AddComponent<Manager>());
   world.Step();
   EXPECT_EQ(Manager::Instance(), first);
-  EXPECT_TRUE(duplicate->IsDestroyed());
+  EXPECT_TRUE(duplicate.Raw()->IsDestroyed());
   EXPECT_FALSE(second->IsDestroyed());  // only the component goes
   EXPECT_EQ(g_events, (std::vector<std::string>{"registered first", "released second"}));
 }
