@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/framework/IComponentRequest.h"
 #include "game/framework/MessageListener.h"
+#include "game/framework/MessageSubscriberList.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/framework/IComponentRequest.h"
 #include "game/framework/MessageListener.h"
+#include "game/framework/MessageSubscriberList.h"
 #include "game/ui/ITweenPanel.h"
 
 namespace game {

@@ -1,9 +1,13 @@
 #include "game/services/save/SaveManager.h"
 
+#include "engine/task/Waits.h"
+
 namespace game {
 
 engine::Task<> SaveManager::LoadAsync(engine::CancellationToken token) {
-  token.ThrowIfCancellationRequested();
+  // The progress file comes from the store client, whose results arrive through its callback pump
+  // on a later frame, never in the calling one.
+  co_await engine::NextFrame(token);
   m_loaded = true;
   co_return;
 }

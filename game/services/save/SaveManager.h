@@ -18,7 +18,7 @@ class SaveManager final : public Singleton<SaveManager> {
  public:
   SaveManager() = default;
 
-  // Loads the settings and progress; a cancelled token fails it.
+  // Loads the settings and progress, completing on a later frame; cancellation fails it.
   engine::Task<> LoadAsync(engine::CancellationToken token);
   // True once LoadAsync has completed.
   bool IsLoaded() const noexcept { return m_loaded; }

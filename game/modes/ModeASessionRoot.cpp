@@ -1,0 +1,13 @@
+#include "game/modes/ModeASessionRoot.h"
+
+#include "game/boot/GameBootstrap.h"
+
+namespace game {
+
+engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {
+  (void)token;
+  Flow()->Restart();
+  co_return;
+}
+
+}  // namespace game

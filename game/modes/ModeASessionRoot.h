@@ -1,0 +1,16 @@
+#pragma once
+// ModeASessionRoot: mode A's session root in the game root's sub-flow. Its play sub-flow comes with the play-modes issue.
+
+#include "game/boot/RootFlow.h"
+
+namespace game {
+
+class ModeASessionRoot final : public RootFlowState {
+ public:
+  ModeASessionRoot() = default;
+
+  // Returns to the front-end root (the sub-flow's first state).
+  engine::Task<> RunAsync(engine::CancellationToken token) override;
+};
+
+}  // namespace game

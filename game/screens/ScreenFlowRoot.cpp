@@ -1,0 +1,13 @@
+#include "game/screens/ScreenFlowRoot.h"
+
+#include "game/boot/GameBootstrap.h"
+
+namespace game {
+
+engine::Task<> ScreenFlowRoot::RunAsync(engine::CancellationToken token) {
+  (void)token;
+  Flow()->Finish();
+  co_return;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// ScreenFlowRoot: the front-end root, first state of the game root's sub-flow. Its screens come with the front-end issue; for now the front end ends at once with the result that finishes the game root's sub-flow.
+
+#include "game/boot/RootFlow.h"
+
+namespace game {
+
+class ScreenFlowRoot final : public RootFlowState {
+ public:
+  ScreenFlowRoot() = default;
+
+  // Finishes the sub-flow (front-end result 0).
+  engine::Task<> RunAsync(engine::CancellationToken token) override;
+};
+
+}  // namespace game

@@ -1,0 +1,185 @@
+// The start-up sequence in a test world: from the bootstrap's Start through the root flow's four
+// states to the quit request, with and without a store client, and the ways out of it (the
+// component destroyed while it waits, a missing scene singleton), with the scopes it releases.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/PlayerInput.h"
+#include "engine/testing/TestWorld.h"
+#include "game/boot/GameBootstrap.h"
+#include "game/framework/SceneComponentRequest.h"
+#include "game/gameplay/GameParameterAsset.h"
+#include "game/presentation/SceneProviderA.h"
+#include "game/presentation/SceneProviderB.h"
+#include "game/screens/QuitState.h"
+#include "game/services/achievements/AchievementManager.h"
+#include "game/services/input/InputSystemManager.h"
+#include "game/services/ranking/NullRankingService.h"
+#include "game/services/ranking/SteamRankingService.h"
+#include "game/services/steam/SteamClientHost.h"
+#include "game/ui/TweenPanel.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+
+// What the scene holds besides the bootstrap.
+struct SceneSetup {
+  bool providerB = true;
+  bool achievements = true;
+};
+
+class GameBootstrapTest : public ::testing::Test {
+ protected:
+  // The boot scene's objects: input manager (a "Menu" map current, the game's "Game" map beside it),
+  // achievement manager, the three scene components and the bootstrap with its two tuning assets.
+  void Build(SceneSetup setup = {}) {
+    inputObject = GameObject::Create("Input");
+    player = inputObject->AddComponent<engine::PlayerInput>();
+    player->SetDefaultActionMap("Menu");
+    player->SetActions(engine::InputActionAsset::FromJson(
+        R"({"maps": [{"name": "Menu", "actions": [], "bindings": []},
+                     {"name": "Game", "actions": [], "bindings": []}]})"));
+    inputObject->AddComponent<InputSystemManager>();
+    if (setup.achievements) GameObject::Create("Achievements")->AddComponent<AchievementManager>();
+    GameObject::Create("ProviderA")->AddComponent<SceneProviderA>();
+    if (setup.providerB) GameObject::Create("ProviderB")->AddComponent<SceneProviderB>();
+    GameObject::Create("Panel")->AddComponent<TweenPanel>();
+    bootObject = GameObject::Create("Bootstrap");
+    boot = bootObject->AddComponent<GameBootstrap>();
+    boot->SetModeAParameters(engine::MakeObject<GameParameters>());
+    boot->SetModeBParameters(engine::MakeObject<GameParameterAsset>());
+  }
+  static bool AnyLeaseInUse() {
+    return SceneComponentRequest<SceneProviderA>::Instance().InUse() ||
+           SceneComponentRequest<SceneProviderB>::Instance().InUse() ||
+           SceneComponentRequest<TweenPanel>::Instance().InUse();
+  }
+  std::string CurrentMap() const { return player->CurrentActionMap() ? player->CurrentActionMap()->Name() : ""; }
+
+  engine::testing::TestWorld world;
+  GameObject* inputObject = nullptr;
+  engine::PlayerInput* player = nullptr;
+  GameObject* bootObject = nullptr;
+  engine::Ref<GameBootstrap> boot;
+};
+
+TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
+  engine::Application::SetTargetFrameRate(30);
+  Build();
+  EXPECT_THROW(boot->GetActions(), engine::InvalidOperationException);
+  world.Step();
+  EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+  ASSERT_NE(boot->SharedData(), nullptr);
+  EXPECT_EQ(boot->ModeAResult()->Parameters(), boot->ModeAParameters());
+  EXPECT_EQ(boot->ModeBResult()->BoardName(), std::string(ModeBPlayResult::BoardSuffix));
+  const std::shared_ptr<RankingManager> ranking = boot->Ranking();
+  ASSERT_NE(ranking, nullptr);
+  EXPECT_NE(dynamic_cast<NullRankingService*>(ranking->Online()), nullptr) << "no store client: the do-nothing service";
+  ASSERT_EQ(ranking->Boards().size(), 2u);
+  EXPECT_EQ(ranking->Boards()[0], boot->ModeAResult());
+  EXPECT_EQ(ranking->Boards()[1], boot->ModeBResult());
+  EXPECT_EQ(engine::Log::GetStackTraceType(engine::LogType::Assert), engine::StackTraceLogType::None);
+
+  // The three components stay in use until the flow has ended (its quit state waits one frame).
+  ASSERT_TRUE(world.StepUntil([&] { return boot->Flow() != nullptr && boot->Flow()->Index() == 3; }));
+  const std::shared_ptr<RootFlow> flow = boot->Flow();
+  EXPECT_TRUE(SceneComponentRequest<SceneProviderA>::Instance().InUse());
+  EXPECT_TRUE(SceneComponentRequest<SceneProviderB>::Instance().InUse());
+  EXPECT_TRUE(SceneComponentRequest<TweenPanel>::Instance().InUse());
+  EXPECT_FALSE(flow->IsDead());
+  EXPECT_FALSE(ranking->IsDisposed());
+  ASSERT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
+  EXPECT_EQ(engine::Application::ExitCode(), 0);
+  EXPECT_NE(dynamic_cast<QuitState*>(flow->States()[static_cast<size_t>(flow->Index())].get()), nullptr);
+  EXPECT_TRUE(flow->IsDead());
+  EXPECT_FALSE(AnyLeaseInUse());
+  EXPECT_TRUE(ranking->IsDisposed());
+  EXPECT_EQ(boot->Ranking(), nullptr);
+  EXPECT_EQ(CurrentMap(), "Game");
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+}
+
+TEST_F(GameBootstrapTest, WithAnInitialisedStoreClientTheRankingUsesTheStoresLeaderboards) {
+  SteamClientHost::SetClientStart([] { return true; });
+  Build();
+  world.Step();
+  ASSERT_NE(boot->Ranking(), nullptr);
+  EXPECT_NE(dynamic_cast<SteamRankingService*>(boot->Ranking()->Online()), nullptr);
+  EXPECT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
+}
+
+TEST_F(GameBootstrapTest, DestroyedWhileTheRankingInitialisesOnlyTheRankingIsReleased) {
+  Build();
+  world.Step();  // Start ran; the ranking waits for the saved data
+  const std::shared_ptr<RankingManager> ranking = boot->Ranking();
+  ASSERT_NE(ranking, nullptr);
+  ASSERT_FALSE(ranking->Local()->IsInitialized());
+  engine::Object::DestroyImmediate(bootObject);
+  world.Step(3);
+  EXPECT_TRUE(ranking->IsDisposed());
+  EXPECT_EQ(boot.Raw()->Ranking(), nullptr);
+  EXPECT_EQ(boot.Raw()->Flow(), nullptr) << "no flow is built";
+  EXPECT_FALSE(AnyLeaseInUse());
+  EXPECT_EQ(CurrentMap(), "Menu") << "the game's map was never bound";
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+}
+
+TEST_F(GameBootstrapTest, DestroyedWhileProviderBIsAwaitedTheFlowRunsWithTheCancelledToken) {
+  Build({.providerB = false});
+  ASSERT_TRUE(world.StepUntil([] { return SceneComponentRequest<SceneProviderB>::Instance().InUse(); }));
+  world.Step(2);
+  const std::shared_ptr<RootFlow> flow = boot->Flow();
+  ASSERT_NE(flow, nullptr);
+  EXPECT_EQ(flow->Status(), GameFlowStatus::None) << "the flow waits for its components";
+  engine::Object::DestroyImmediate(bootObject);
+  world.Step(3);
+  // Both acquisitions ended without an error and the flow ran; its quit state saw the cancelled
+  // token in its frame wait, so the engine was never asked to quit.
+  EXPECT_EQ(flow->Index(), 3);
+  EXPECT_TRUE(flow->IsDead());
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  EXPECT_FALSE(AnyLeaseInUse());
+  EXPECT_EQ(boot.Raw()->Ranking(), nullptr);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0) << "cancellation is not an error";
+}
+
+TEST_F(GameBootstrapTest, DestroyingTheBootstrapsObjectRestoresTheActionMapWhenTheInputManagerIsThere) {
+  Build();
+  ASSERT_TRUE(world.StepUntil([&] { return boot->ActionScope().has_value(); }));
+  EXPECT_EQ(CurrentMap(), "Game");
+  EXPECT_EQ(boot->GetActions().Slot(0), nullptr) << "the test's map has no actions";
+  engine::Object::DestroyImmediate(bootObject);
+  EXPECT_EQ(CurrentMap(), "Menu");
+}
+
+TEST_F(GameBootstrapTest, DestroyingTheBootstrapsObjectAfterTheInputManagerDoesNothing) {
+  Build();
+  ASSERT_TRUE(world.StepUntil([&] { return boot->ActionScope().has_value(); }));
+  engine::Object::DestroyImmediate(inputObject->GetComponent<InputSystemManager>());
+  world.ClearLogs();
+  engine::Object::DestroyImmediate(bootObject);
+  EXPECT_EQ(CurrentMap(), "Game");
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+}
+
+TEST_F(GameBootstrapTest, AStepThatThrowsEndsTheSequenceAndReleasesWhatItHeld) {
+  Build({.achievements = false});
+  ASSERT_TRUE(world.StepUntil([&] { return world.CountLogs(engine::LogType::Exception) > 0; }, 10));
+  EXPECT_TRUE(world.HasLog(engine::LogType::Exception, "NullReferenceException"));
+  EXPECT_EQ(boot->Ranking(), nullptr);
+  EXPECT_EQ(boot->Flow(), nullptr);
+  EXPECT_FALSE(boot->ActionScope().has_value());
+}
+
+}  // namespace
+}  // namespace game
