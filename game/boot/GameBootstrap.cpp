@@ -74,7 +74,7 @@ void GameBootstrap::Reflect(engine::Reflector& r) {
 void GameBootstrap::Start() {
   engine::Application::SetTargetFrameRate(m_targetFrameRate);
   m_startCts = engine::CancellationTokenSource::CreateLinkedTokenSource(GetCancellationTokenOnDestroy(),
-                                                                         engine::Application::ExitCancellationToken());
+                                                                        engine::Application::ExitCancellationToken());
   // Nobody awaits the sequence: an exception that leaves it is logged (cancellation is not).
   InitializeAsync(engine::Ref<GameBootstrap>(this), m_startCts.Token()).Forget();
 }
@@ -115,7 +115,8 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
   // 6. Loads the saved data on the way.
   const bool rankingReady = co_await boot.m_ranking->InitializeAsync(token);
   // 7, 8: run to their end whatever happens to the token.
-  co_await MasterDataStore::Instance().LoadAsync(std::string(MasterDataKeys::AssetKey), engine::CancellationToken::None());
+  co_await MasterDataStore::Instance().LoadAsync(std::string(MasterDataKeys::AssetKey),
+                                                 engine::CancellationToken::None());
   AchievementManager* achievements = AchievementManager::Instance();
   if (!achievements) throw engine::NullReferenceException("GameBootstrap: the scene holds no AchievementManager");
   co_await achievements->InitializeAsync();
@@ -131,7 +132,8 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
       [scope = *boot.m_actionScope] { RestoreActionMap(scope); });
 
   // 13, 14.
-  std::vector<std::shared_ptr<RootFlowState>> states{std::make_shared<BootState>(), std::make_shared<SplashScreenState>(),
+  std::vector<std::shared_ptr<RootFlowState>> states{std::make_shared<BootState>(),
+                                                     std::make_shared<SplashScreenState>(),
                                                      std::make_shared<GameRootState>(), std::make_shared<QuitState>()};
   boot.m_rootFlow = RootFlow::Create(&boot, std::move(states));
   ScopeExit disposeFlow([&boot] { boot.m_rootFlow->Dispose(); });

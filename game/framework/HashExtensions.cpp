@@ -12,16 +12,19 @@ namespace {
 
 const EVP_MD* Algorithm(HashExtensions::DigestAlgorithm algorithm) {
   switch (algorithm) {
-    case HashExtensions::DigestAlgorithm::Md5: return EVP_md5();
-    case HashExtensions::DigestAlgorithm::Sha256: return EVP_sha256();
-    case HashExtensions::DigestAlgorithm::Sha512: return EVP_sha512();
+    case HashExtensions::DigestAlgorithm::Md5:
+      return EVP_md5();
+    case HashExtensions::DigestAlgorithm::Sha256:
+      return EVP_sha256();
+    case HashExtensions::DigestAlgorithm::Sha512:
+      return EVP_sha512();
   }
   throw engine::ArgumentOutOfRangeException("Unknown digest algorithm");
 }
 
 engine::Task<std::string> DigestAsync(std::istream& stream, HashExtensions::DigestAlgorithm algorithm) {
-  const std::vector<uint8_t> digest =
-      co_await engine::RunOnThreadPool([&stream, algorithm] { return HashExtensions::ComputeDigest(stream, algorithm); });
+  const std::vector<uint8_t> digest = co_await engine::RunOnThreadPool(
+      [&stream, algorithm] { return HashExtensions::ComputeDigest(stream, algorithm); });
   co_return HashExtensions::ToDigestString(digest);
 }
 

@@ -49,7 +49,8 @@ bool IsLinkEntry(zip_t* archive, zip_uint64_t index) {
 
 std::string ReadEntry(const EntryJob& job) {
   std::unique_ptr<zip_file_t, decltype(&zip_fclose)> in(zip_fopen_index(job.archive, job.index, 0), &zip_fclose);
-  if (!in) throw engine::IOException(fmt::format("Cannot read the entry '{}': {}", job.name, zip_strerror(job.archive)));
+  if (!in)
+    throw engine::IOException(fmt::format("Cannot read the entry '{}': {}", job.name, zip_strerror(job.archive)));
   std::string bytes;
   char buffer[16384];
   zip_int64_t n;
@@ -97,7 +98,8 @@ engine::Task<bool> ZipExtensions::IsExtractedAsync(std::string zipPath, std::str
   co_return false;
 }
 
-engine::Task<bool> ZipExtensions::ExtractAsync(std::string zipPath, std::string destination, ProgressReceiver progress) {
+engine::Task<bool> ZipExtensions::ExtractAsync(std::string zipPath, std::string destination,
+                                               ProgressReceiver progress) {
   if (co_await IsExtractedAsync(zipPath, destination)) co_return true;
   std::error_code created;
   if (!fs::exists(destination)) fs::create_directories(destination, created);
@@ -110,7 +112,8 @@ engine::Task<bool> ZipExtensions::ExtractAsync(std::string zipPath, std::string 
   if (!archive) {
     zip_error_t zipError;
     zip_error_init_with_code(&zipError, error);
-    const std::string message = fmt::format("Cannot open the zip file '{}': {}", zipPath, zip_error_strerror(&zipError));
+    const std::string message =
+        fmt::format("Cannot open the zip file '{}': {}", zipPath, zip_error_strerror(&zipError));
     zip_error_fini(&zipError);
     throw engine::IOException(message);
   }

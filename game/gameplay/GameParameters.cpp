@@ -7,7 +7,8 @@
 namespace game {
 
 float GameParameters::GetMultiplier(int32_t index) const {
-  if (m_multiplierTable.empty()) throw engine::ArgumentOutOfRangeException("GetMultiplier: the multiplier table is empty");
+  if (m_multiplierTable.empty())
+    throw engine::ArgumentOutOfRangeException("GetMultiplier: the multiplier table is empty");
   const auto n = static_cast<int32_t>(m_multiplierTable.size());
   return index < n ? m_multiplierTable.at(static_cast<size_t>(index)) : m_multiplierTable.back();
 }
@@ -25,7 +26,8 @@ void GameParameters::Reflect(engine::Reflector& r) {
 }
 
 float GameParameterAsset::GetMultiplier(int32_t index) const {
-  if (m_multiplierTable.empty()) throw engine::ArgumentOutOfRangeException("GetMultiplier: the multiplier table is empty");
+  if (m_multiplierTable.empty())
+    throw engine::ArgumentOutOfRangeException("GetMultiplier: the multiplier table is empty");
   const auto n = static_cast<int32_t>(m_multiplierTable.size());
   if (index < n) return m_multiplierTable.at(static_cast<size_t>(index));
   return m_multiplierTable.back() + m_multiplierStep * static_cast<float>(index - n + 1);

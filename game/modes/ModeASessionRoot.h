@@ -1,5 +1,5 @@
 #pragma once
-// ModeASessionRoot: mode A's session root in the game root's sub-flow. Its play sub-flow comes with the play-modes issue.
+// ModeASessionRoot: mode A's session root in the game root's sub-flow. Its play sub-flow is not built yet.
 
 #include "game/boot/RootFlow.h"
 

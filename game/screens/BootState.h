@@ -1,5 +1,6 @@
 #pragma once
-// BootState: the first root state. Applying the saved volumes and the screen resolution comes with the front-end issue.
+// BootState: the first root state. For now it passes straight on to the splash state (applying the saved
+// volumes and screen resolution is not built yet).
 
 #include "game/boot/RootFlow.h"
 

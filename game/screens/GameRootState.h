@@ -1,5 +1,6 @@
 #pragma once
-// GameRootState: the third root state: it owns the sub-flow of the front-end root and the two mode session roots and runs it to its end.
+// GameRootState: the third root state: it owns the sub-flow of the front-end root and the two mode session
+// roots and runs it to its end.
 
 #include "game/boot/RootFlow.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// ScreenFlowRoot: the front-end root, first state of the game root's sub-flow. Its screens come with the front-end issue; for now the front end ends at once with the result that finishes the game root's sub-flow.
+// ScreenFlowRoot: the front-end root, first state of the game root's sub-flow. Its screens are not built yet:
+// for now the front end ends at once with result 0, which finishes the game root's sub-flow.
 
 #include "game/boot/RootFlow.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// SplashScreenState: the second root state. The splash images come with the front-end issue.
+// SplashScreenState: the second root state. For now it passes straight on (no splash images yet).
 
 #include "game/boot/RootFlow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // TweenPanel: a scene panel that offers itself to requests for its type for the lifetime of its game
 // object; the start-up sequence acquires it and hands it to every flow state as ITweenPanel. Its
-// animations come with the panels issue.
+// animations are not built yet.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"

@@ -1,6 +1,6 @@
 #pragma once
 // AchievementManager: the scene singleton that tracks achievements. Its trackers and report
-// handlers come with the achievements issue; for now its initialisation only marks it ready.
+// handlers are not built yet; for now its initialisation only marks it ready.
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/task/Task.h"

@@ -3,6 +3,8 @@
 
 namespace engine {
 
-void RegisterTypes_game_services_achievements() { TypeRegistry::Register<game::AchievementManager>("AchievementManager"); }
+void RegisterTypes_game_services_achievements() {
+  TypeRegistry::Register<game::AchievementManager>("AchievementManager");
+}
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 
 namespace game {
 namespace {
-constexpr std::array<std::string_view, 11> Names = {"japanese", "english", "tchinese", "schinese", "koreana",  "portuguese",
-                                                    "russian",  "german",  "french",   "spanish",  "italian"};
+constexpr std::array<std::string_view, 11> Names = {"japanese", "english",    "tchinese", "schinese",
+                                                    "koreana",  "portuguese", "russian",  "german",
+                                                    "french",   "spanish",    "italian"};
 }
 
 std::string GameLanguageName(int32_t value) {

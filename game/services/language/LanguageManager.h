@@ -1,6 +1,6 @@
 #pragma once
 // LanguageManager: applies the chosen language, reached through its singleton. The switch of the
-// selected locale comes with the language issue; for now the manager keeps the language it was
+// selected locale is not built yet; for now the manager keeps the language it was
 // given.
 
 #include <optional>

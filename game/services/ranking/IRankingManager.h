@@ -1,6 +1,6 @@
 #pragma once
 // IRankingManager: the face of the ranking manager that every flow state receives. Its reading and
-// submitting operations come with the ranking issue.
+// submitting operations are not built yet.
 
 namespace game {
 

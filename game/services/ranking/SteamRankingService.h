@@ -1,7 +1,7 @@
 #pragma once
 // SteamRankingService: the online ranking service over the store's leaderboards, used when the
-// store client has initialised. Its leaderboard calls come with the ranking issue; for now it only
-// comes up.
+// store client has initialised. Its leaderboard calls are not built yet; for now it only comes
+// up.
 
 #include "game/services/ranking/IRankingService.h"
 #include "game/services/ranking/RankingServiceBase.h"

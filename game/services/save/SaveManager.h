@@ -1,6 +1,6 @@
 #pragma once
-// SaveManager: the saved settings and progress, reached through its singleton. Loading and storing
-// (player preferences, the cloud file) come with the save issue; for now the data is the defaults.
+// SaveManager: the saved settings and progress, reached through its singleton. Reading and writing
+// them (player preferences, the cloud file) is not built yet: for now the data is the defaults.
 
 #include <string_view>
 #include <vector>
@@ -43,7 +43,9 @@ class SaveManager final : public Singleton<SaveManager> {
   bool TryGetLineupEntry(int position, int& rowIndex) const;
 
   // The linear volume of a level: level / 100 above 0, else 0 (no upper clamp).
-  static float LevelToVolume(int level) noexcept { return level > 0 ? static_cast<float>(level) / 100.0f : 0.0f; }
+  static float LevelToVolume(int level) noexcept {
+    return level > 0 ? static_cast<float>(level) / 100.0f : 0.0f;
+  }
 
  private:
   SettingsData m_settings;

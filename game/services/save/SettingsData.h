@@ -1,6 +1,6 @@
 #pragma once
-// SettingsData: the saved settings (language and the three volume levels). The storage of the
-// settings comes with the save issue.
+// SettingsData: the saved settings (language and the three volume levels). Their storage is not
+// built yet.
 
 #include <cstdint>
 

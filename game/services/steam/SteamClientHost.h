@@ -1,8 +1,8 @@
 #pragma once
 // SteamClientHost: the persistent component that owns the store client for the process. Asking for
 // Instance or Initialized makes the host (on a game object of its own) when there is none. The
-// callback pump, the warning hook and the shutdown come with the store-client issue; until then the
-// host asks a replaceable client start (none by default, so the client counts as not initialised).
+// store client's callback pump, warning hook and shutdown are not built yet; until then the host asks a
+// replaceable client start (none by default, so the client counts as not initialised).
 
 #include <functional>
 

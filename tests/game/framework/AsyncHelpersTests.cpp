@@ -195,7 +195,8 @@ class ZipExtensionsTest : public ::testing::Test {
 };
 
 TEST_F(ZipExtensionsTest, ThreeEntriesReportRisingProgressEndingAtOne) {
-  const std::string zip = MakeZip("three.zip", {{"a.txt", "alpha"}, {"sub\\b.txt", "bravo!"}, {"c/d/e.txt", "charlie"}});
+  const std::string zip =
+      MakeZip("three.zip", {{"a.txt", "alpha"}, {"sub\\b.txt", "bravo!"}, {"c/d/e.txt", "charlie"}});
   const fs::path out = world.DataDir() / "out" / "nested";
   Task<bool> extract = Extract(zip, out);
   ASSERT_TRUE(RunToEnd(world, extract));
@@ -227,8 +228,8 @@ TEST_F(ZipExtensionsTest, AFailingEntryIsCountedWhileTheOthersAreExtracted) {
 }
 
 TEST_F(ZipExtensionsTest, EntriesThatWouldLeaveTheDestinationAreRejected) {
-  const std::string zip =
-      MakeZip("escape.zip", {{"../escaped.txt", "x"}, {"ok/../inside.txt", "in"}, {"/abs.txt", "y"}, {"C:/drive.txt", "z"}});
+  const std::string zip = MakeZip(
+      "escape.zip", {{"../escaped.txt", "x"}, {"ok/../inside.txt", "in"}, {"/abs.txt", "y"}, {"C:/drive.txt", "z"}});
   const fs::path out = world.DataDir() / "out";
   Task<bool> extract = Extract(zip, out);
   ASSERT_TRUE(RunToEnd(world, extract));
