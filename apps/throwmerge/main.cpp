@@ -6,6 +6,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/WindowedApp.h"
 
 namespace {
 constexpr const char* BootScene = "scenes/boot";
@@ -26,8 +27,6 @@ int main(int argc, char** argv) {
   }
   if (!engine::ApplyCommonOptions(options)) return 2;
   engine::InstallQuitSignalHandlers();
-  if (!options.headless) {
-    std::fprintf(stderr, "%s: the window is not built yet; running headless (Ctrl-C quits)\n", program.c_str());
-  }
-  return engine::RunHeadless(options, BootScene);
+  if (options.headless) return engine::RunHeadless(options, BootScene);
+  return engine::RunWindowed(options, BootScene);
 }
