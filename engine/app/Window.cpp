@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
@@ -12,10 +14,23 @@
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+  // Without a display server SDL would fall back to an invisible offscreen surface; that is no
+  // window. An explicit SDL_VIDEODRIVER (a console driver, say) is the user's choice and is kept.
+  const bool explicitDriver = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return nullptr;
+  }
   // Our own SIGINT/SIGTERM handlers stay in charge of quitting.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("no display ({})", SDL_GetError());
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!explicitDriver && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display (only an offscreen video driver is available)";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
