@@ -1,8 +1,11 @@
 // Rendering through a real window and OpenGL: pixels are read back and compared with a tolerance.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +27,20 @@
 namespace engine {
 namespace {
 
+// Mesa unloads its driver when the last context goes; LeakSanitizer then finds the driver's own
+// allocations with nothing left pointing at them and reports them as ours. Keeping the loaded
+// driver mapped leaves them reachable, so only real leaks are reported.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 constexpr int WindowWidth = 320;
 constexpr int WindowHeight = 240;
 
@@ -36,6 +53,7 @@ class GlRenderTest : public ::testing::Test {
     settings.height = WindowHeight;
     m_window = Window::Open(settings, error);
     ASSERT_NE(m_window, nullptr) << error;
+    KeepGlDriversLoaded();
     m_renderer = std::make_shared<GlRenderBackend>();
     Screen::SetDriver(m_window.get());
     RenderSystem::SetBackend(m_renderer);
