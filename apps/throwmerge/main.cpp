@@ -7,6 +7,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/WindowedApp.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace {
 constexpr const char* BootScene = "scenes/boot";
@@ -28,5 +29,7 @@ int main(int argc, char** argv) {
   if (!engine::ApplyCommonOptions(options)) return 2;
   engine::InstallQuitSignalHandlers();
   if (options.headless) return engine::RunHeadless(options, BootScene);
+  // The desktop build is heard through SDL's audio device; headless runs keep the null device.
+  engine::audio::AudioSystem::SetDeviceKind(engine::audio::DeviceKind::Sdl);
   return engine::RunWindowed(options, BootScene);
 }

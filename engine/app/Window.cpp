@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/SdlInputBackend.h"
 
 namespace engine {
 
@@ -63,13 +64,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 Window::~Window() {
   if (m_context) SDL_GL_DeleteContext(m_context);
   if (m_window) SDL_DestroyWindow(m_window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // audio and input keep their own subsystems
 }
 
 void Window::PumpEvents(Engine* engine) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    SdlInputBackend::HandleEvent(e);
     if (e.type == SDL_QUIT) {
       Application::Quit(0);
       continue;
@@ -168,13 +169,6 @@ Resolution Window::CurrentResolution() const {
   SDL_DisplayMode m{};
   if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &m) != 0) return {Width(), Height(), 60};
   return {m.w, m.h, m.refresh_rate};
-}
-
-void Window::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-
-void Window::SetCursorLock(CursorLockMode mode) {
-  SDL_SetRelativeMouseMode(mode == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
-  SDL_SetWindowGrab(m_window, mode == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
 }
 
 }  // namespace engine

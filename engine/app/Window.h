@@ -1,8 +1,9 @@
 #pragma once
 // Window: the game's SDL2 window with an OpenGL 3.3 core context, and the Screen driver over it.
-// Window events reach the engine through PumpEvents: closing asks the application to quit (the
-// game's own quit path), focus changes send OnApplicationFocus, minimising and restoring send
-// OnApplicationPause.
+// Window events reach the engine through PumpEvents: every event goes to the SDL input backend,
+// closing asks the application to quit (the game's own quit path), focus changes send
+// OnApplicationFocus, minimising and restoring send OnApplicationPause. The cursor is the input
+// module's (engine/input/Cursor.h).
 
 #include <memory>
 #include <string>
@@ -49,8 +50,6 @@ class Window final : public ScreenDriver {
   bool SetResolution(int width, int height, FullScreenMode mode) override;
   std::vector<Resolution> Resolutions() const override;
   Resolution CurrentResolution() const override;
-  void SetCursorVisible(bool visible) override;
-  void SetCursorLock(CursorLockMode mode) override;
 
  private:
   Window() = default;

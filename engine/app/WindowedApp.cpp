@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/SdlInputBackend.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -39,6 +40,7 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
   Log::Info(fmt::format("renderer: {}", renderer->RendererName()));
   Screen::SetDriver(window.get());
   RenderSystem::SetBackend(renderer);
+  SdlInputBackend::Start();  // keyboard, mouse and controllers; failures are logged, the game runs on
 
   int exitCode = 0;
   {
@@ -90,6 +92,7 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
     }
     if (screenshotFailed && exitCode == 0) exitCode = 1;
   }
+  SdlInputBackend::Stop();
   RenderSystem::SetBackend(nullptr);
   Screen::SetDriver(nullptr);
   renderer.reset();  // GL objects go while the context is current

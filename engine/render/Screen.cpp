@@ -12,8 +12,6 @@ struct ScreenState {
   int width = 1920;
   int height = 1080;
   FullScreenMode mode = FullScreenMode::Windowed;
-  bool cursorVisible = true;
-  CursorLockMode cursorLock = CursorLockMode::None;
 };
 ScreenState& State() {
   static ScreenState s;
@@ -66,16 +64,5 @@ Resolution Screen::CurrentResolution() {
 }
 
 void Screen::SetDriver(ScreenDriver* driver) { State().driver = driver; }
-
-bool Cursor::Visible() { return State().cursorVisible; }
-void Cursor::SetVisible(bool visible) {
-  State().cursorVisible = visible;
-  if (State().driver) State().driver->SetCursorVisible(visible);
-}
-CursorLockMode Cursor::LockState() { return State().cursorLock; }
-void Cursor::SetLockState(CursorLockMode mode) {
-  State().cursorLock = mode;
-  if (State().driver) State().driver->SetCursorLock(mode);
-}
 
 }  // namespace engine

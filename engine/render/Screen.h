@@ -1,5 +1,5 @@
 #pragma once
-// Screen: the size and mode of the game's window, and the cursor. The windowed backend installs a
+// Screen: the size and mode of the game's window. The windowed backend installs a
 // driver that applies changes to the real window; without one (headless) the values are kept as set,
 // starting at 1920 x 1080 windowed.
 
@@ -9,7 +9,6 @@ namespace engine {
 
 // The original engine's modes, in its order.
 enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
-enum class CursorLockMode { None, Locked, Confined };
 
 struct Resolution {
   int width = 0;
@@ -29,8 +28,6 @@ class ScreenDriver {
   virtual bool SetResolution(int width, int height, FullScreenMode mode) = 0;
   virtual std::vector<Resolution> Resolutions() const = 0;
   virtual Resolution CurrentResolution() const = 0;
-  virtual void SetCursorVisible(bool visible) = 0;
-  virtual void SetCursorLock(CursorLockMode mode) = 0;
 };
 
 class Screen {
@@ -55,14 +52,6 @@ class Screen {
 
   // Installs the windowed backend's driver (null: back to the headless values).
   static void SetDriver(ScreenDriver* driver);
-};
-
-class Cursor {
- public:
-  static bool Visible();
-  static void SetVisible(bool visible);
-  static CursorLockMode LockState();
-  static void SetLockState(CursorLockMode mode);
 };
 
 }  // namespace engine
