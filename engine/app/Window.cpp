@@ -24,15 +24,22 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
   // Our own SIGINT/SIGTERM handlers stay in charge of quitting.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = fmt::format("no display ({})", SDL_GetError());
-    return nullptr;
-  }
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!explicitDriver && (driver == "offscreen" || driver == "dummy")) {
+  // A display server may drop a connection made right after another closes (Xvfb does, now and
+  // then), and SDL then falls back to its offscreen driver: try again a few times before giving up.
+  constexpr int Attempts = 5;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      if (attempt < Attempts) continue;
+      error = fmt::format("no display ({})", SDL_GetError());
+      return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (explicitDriver || (driver != "offscreen" && driver != "dummy")) break;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = "no display (only an offscreen video driver is available)";
-    return nullptr;
+    if (attempt == Attempts) {
+      error = "no display (the display server refused the connection; only an offscreen video driver is available)";
+      return nullptr;
+    }
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -1,11 +1,8 @@
 // Rendering through a real window and OpenGL: pixels are read back and compared with a tolerance.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -23,23 +20,10 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/UniversalAdditionalCameraData.h"
 #include "engine/testing/TestWorld.h"
+#include "tests/engine/render/GlTestSupport.h"
 
 namespace engine {
 namespace {
-
-// Mesa unloads its driver when the last context goes; LeakSanitizer then finds the driver's own
-// allocations with nothing left pointing at them and reports them as ours. Keeping the loaded
-// driver mapped leaves them reachable, so only real leaks are reported.
-void KeepGlDriversLoaded() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
-          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-        return 0;
-      },
-      nullptr);
-}
 
 constexpr int WindowWidth = 320;
 constexpr int WindowHeight = 240;
