@@ -220,6 +220,18 @@ TEST_F(GlRenderTest, MaterialInstanceColourShowsOnlyOnItsOwnRenderer) {
   EXPECT_TRUE(PixelIs(*picture, static_cast<int>(pb.x), static_cast<int>(pb.y), Blue32));
 }
 
+TEST_F(GlRenderTest, TextureChangesOnTheCpuShowAfterApply) {
+  MakeCamera("Camera", {0, 0, -3}, Color::Black());
+  Ref<Texture2D> tex = MakeObject<Texture2D>(2, 2);
+  tex->SetPixels(std::vector<Color32>(4, Red32));
+  Ref<Material> m = Unlit(Color::White());
+  m->SetMainTexture(tex.Get());
+  MakeCube("Cube", {0, 0, 0}, m.Get());
+  EXPECT_TRUE(PixelIs(*Frame(), WindowWidth / 2, WindowHeight / 2, Red32));
+  tex->SetPixels(std::vector<Color32>(4, Green32));
+  EXPECT_TRUE(PixelIs(*Frame(), WindowWidth / 2, WindowHeight / 2, Green32));
+}
+
 TEST_F(GlRenderTest, ScreenshotFileDecodesToTheWindowSize) {
   MakeCamera("Camera", {0, 0, -3}, Color::Blue());
   const std::filesystem::path file = m_world->DataDir() / "shot.png";

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/UniversalAdditionalCameraData.h"
 #include "engine/testing/TestWorld.h"
 
@@ -103,6 +104,57 @@ TEST_F(RenderFrameTest, OverlayCameraHasNoStackAndSaysSo) {
   EXPECT_TRUE(m_world.HasLog(LogType::Warning, "Overlay is an overlay camera and has no camera stack"));
   // Asking again finds the same data, not a second component.
   EXPECT_EQ(overlay->GetGameObject()->GetComponents<UniversalAdditionalCameraData>().size(), 1u);
+}
+
+TEST_F(RenderFrameTest, ClearFlagsPickTheClear) {
+  Ref<Material> sky = MakeObject<Material>(Shader::Get(ShaderKind::Skybox));
+  struct Case {
+    CameraClearFlags flags;
+    bool withSkybox;
+    ClearMode expected;
+  };
+  const Case cases[] = {
+      {CameraClearFlags::Skybox, true, ClearMode::Skybox},
+      {CameraClearFlags::Skybox, false, ClearMode::Color},  // no skybox: the background colour
+      {CameraClearFlags::SolidColor, true, ClearMode::Color},
+      {CameraClearFlags::Depth, true, ClearMode::DepthOnly},
+      {CameraClearFlags::Nothing, true, ClearMode::None},
+  };
+  Camera* cam = MakeCamera("Camera");
+  for (const Case& c : cases) {
+    cam->SetClearFlags(c.flags);
+    RenderSettings::SetSkybox(c.withSkybox ? sky.Get() : nullptr);
+    m_world.Step(1);
+    const CameraPass& pass = RenderSystem::LastFrame().passes[0];
+    EXPECT_EQ(pass.clear, c.expected) << static_cast<int>(c.flags) << " " << c.withSkybox;
+    EXPECT_EQ(pass.skybox, c.expected == ClearMode::Skybox ? sky.Get() : nullptr);
+  }
+}
+
+TEST_F(RenderFrameTest, SpriteDrawsItsRectAtItsWorldSizeAroundItsPivot) {
+  MakeCamera("Camera");
+  Ref<Texture2D> sheet = MakeObject<Texture2D>(256, 128);
+  // A 64 x 32 pixel cell at (128, 0), pivot at its bottom left, 32 pixels per unit: 2 x 1 units.
+  Ref<Sprite> sprite = Sprite::Create(sheet.Get(), {128, 0, 64, 32}, {0, 0}, 32);
+  GameObject* go = GameObject::Create("Sprite");
+  go->GetTransform()->SetPosition({1, 1, 0});
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->SetSprite(sprite.Get());
+  r->SetColor({1, 1, 1, 0.5f});
+  m_world.Step(1);
+  const CameraPass& pass = RenderSystem::LastFrame().passes[0];
+  ASSERT_EQ(pass.transparent.size(), 1u);
+  const DrawItem& item = pass.transparent[0];
+  EXPECT_EQ(item.texture, sheet.Get());
+  EXPECT_EQ(item.textureST, Vector4(0.25f, 0.25f, 0.5f, 0));
+  EXPECT_EQ(item.tint, Color(1, 1, 1, 0.5f));
+  EXPECT_TRUE(item.unlit);
+  // The unit quad's corners land on the sprite's rect in the world.
+  EXPECT_EQ(item.model.MultiplyPoint3x4({-0.5f, -0.5f, 0}), Vector3(1, 1, 0));
+  EXPECT_EQ(item.model.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(3, 2, 0));
+  r->SetFlipX(true);
+  m_world.Step(1);
+  EXPECT_EQ(RenderSystem::LastFrame().passes[0].transparent[0].model.MultiplyPoint3x4({0.5f, 0.5f, 0}), Vector3(1, 2, 0));
 }
 
 TEST_F(RenderFrameTest, OnlyEnabledActiveRenderersInTheCullingMaskAreDrawn) {
