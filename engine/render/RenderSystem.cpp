@@ -313,6 +313,11 @@ void RenderSystem::RenderNow() {
 }
 
 void ScreenCapture::CaptureScreenshot(const std::filesystem::path& file, std::function<void(bool)> done) {
+  if (!Engine::Current()) {
+    Log::Error(fmt::format("the screenshot {} was not taken: nothing is playing", file.string()));
+    if (done) done(false);
+    return;
+  }
   RenderSystem::EnsureRegistered();
   S().captures.push_back({file, std::move(done)});
 }

@@ -284,6 +284,16 @@ TEST_F(RenderFrameTest, HeadlessScreenshotFailsAndSaysWhy) {
   EXPECT_TRUE(m_world.HasLog(LogType::Error, "headless renderer keeps no pixels"));
 }
 
+TEST(ScreenCaptureTest, OutsidePlayAScreenshotFailsAtOnce) {
+  bool called = false, result = true;
+  ScreenCapture::CaptureScreenshot("never.png", [&](bool ok) {
+    called = true;
+    result = ok;
+  });
+  EXPECT_TRUE(called);
+  EXPECT_FALSE(result);
+}
+
 TEST_F(RenderFrameTest, ASteadySceneGathersWithoutGrowingItsBuffers) {
   MakeCamera("Camera");
   for (int i = 0; i < 20; ++i) MakeCube("Cube", {static_cast<float>(i), 0, 0});
