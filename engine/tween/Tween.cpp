@@ -57,6 +57,7 @@ namespace {
 
 struct Runner {
   uint64_t generation = 0;
+  bool stopped = false;  // the engine of `generation` is stopping
   std::vector<std::shared_ptr<detail::TweenState>> tweens;
 };
 
@@ -97,14 +98,18 @@ void Shutdown() {
     s->End();
     s->done.TrySetCanceled();
   }
-  R().generation = 0;
+  R().stopped = true;
 }
 
 void Ensure() {
   Engine* engine = Engine::Current();
   if (!engine) throw InvalidOperationException("Tweens need a running engine");
-  if (R().generation == engine->Generation()) return;
+  if (R().generation == engine->Generation()) {
+    if (R().stopped) throw InvalidOperationException("Tweens cannot start while the engine stops");
+    return;
+  }
   R().generation = engine->Generation();
+  R().stopped = false;
   R().tweens.clear();
   engine->Loop().Add(LoopPhase::Update, LoopOrder::Tweens, &Advance);
   engine->AddShutdownHook(&Shutdown);
