@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
@@ -218,6 +219,46 @@ TEST_F(GlRenderTest, MaterialInstanceColourShowsOnlyOnItsOwnRenderer) {
   picture = Frame();
   EXPECT_TRUE(PixelIs(*picture, static_cast<int>(pa.x), static_cast<int>(pa.y), Green32));
   EXPECT_TRUE(PixelIs(*picture, static_cast<int>(pb.x), static_cast<int>(pb.y), Blue32));
+}
+
+TEST_F(GlRenderTest, SkyboxGradientShowsSkyAboveAndGroundBelow) {
+  Ref<Material> sky = MakeObject<Material>(Shader::Get(ShaderKind::Skybox));
+  sky->SetColor(ShaderProperty::SkyColor(), Color::Red());
+  sky->SetColor(ShaderProperty::EquatorColor(), Color::Black());
+  sky->SetColor(ShaderProperty::GroundColor(), Color::Blue());
+  RenderSettings::SetSkybox(sky.Get());
+  Camera* cam = MakeCamera("Camera", {0, 0, 0}, Color::Green());
+  cam->SetClearFlags(CameraClearFlags::Skybox);
+  struct Case {
+    float pitch;  // degrees; positive looks down
+    Color32 centre;
+  };
+  for (const Case& c : {Case{-90, Red32}, Case{90, Blue32}}) {
+    cam->GetTransform()->SetEulerAngles({c.pitch, 0, 0});
+    EXPECT_TRUE(PixelIs(*Frame(), WindowWidth / 2, WindowHeight / 2, c.centre)) << c.pitch;
+  }
+}
+
+TEST_F(GlRenderTest, PointLightReachesOnlyWithinItsRange) {
+  RenderSettings::SetAmbientLight(Color::Black());
+  Camera* cam = MakeCamera("Camera", {0, 0, -10}, Color::Blue());
+  Ref<Material> white = MakeObject<Material>();  // Lit
+  MeshRenderer* wall = MakeCube("Wall", {0, 0, 0}, white.Get());
+  wall->GetTransform()->SetLocalScale({8, 4, 0.1f});
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->GetTransform()->SetPosition({-2, 0, -0.5f});
+  auto* point = lamp->AddComponent<Light>();
+  point->SetType(LightType::Point);
+  point->SetColor(Color::Green());
+  point->SetRange(2);
+
+  Ref<Texture2D> picture = Frame();
+  const Vector3 lit = cam->WorldToScreenPoint({-2, 0, -0.05f});
+  const Vector3 dark = cam->WorldToScreenPoint({2, 0, -0.05f});
+  const Color32 near = picture->GetPixel(static_cast<int>(lit.x), static_cast<int>(lit.y));
+  EXPECT_GT(near.g, 150);
+  EXPECT_LT(near.r, 10);
+  EXPECT_TRUE(PixelIs(*picture, static_cast<int>(dark.x), static_cast<int>(dark.y), Black32));
 }
 
 TEST_F(GlRenderTest, TextureChangesOnTheCpuShowAfterApply) {
