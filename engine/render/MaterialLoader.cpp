@@ -1,6 +1,10 @@
 #include "engine/render/MaterialLoader.h"
 
 #include <fmt/format.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Exceptions.h"
@@ -78,6 +82,34 @@ Ref<Material> MaterialLoader::Parse(std::string_view text, const std::string& na
     }
   }
   return m;
+}
+
+namespace {
+bool ReadBytes(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+}  // namespace
+
+Ref<Material> MaterialLoader::LoadFile(const std::filesystem::path& file, const std::string& name,
+                                       const TextureResolver& textures) {
+  std::string text;
+  if (!ReadBytes(file, text)) throw IOException(fmt::format("material {}: cannot read {}", name, file.string()));
+  return Parse(text, name, textures);
+}
+
+TextureResolver MaterialLoader::PngFilesUnder(std::filesystem::path root) {
+  auto cache = std::make_shared<std::unordered_map<std::string, Ref<Texture2D>>>();
+  return [root = std::move(root), cache](const std::string& key) -> Ref<Texture2D> {
+    if (auto it = cache->find(key); it != cache->end()) return it->second;
+    std::string bytes;
+    if (!ReadBytes(root / (key + ".png"), bytes)) return nullptr;
+    Ref<Texture2D> tex = Texture2D::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key);
+    cache->emplace(key, tex);
+    return tex;
+  };
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/MaterialLoader.h"
 #include "engine/render/Mesh.h"
@@ -117,6 +119,24 @@ TEST(MaterialLoaderTest, BadMaterialsAreRefusedWithTheReason) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+TEST(MaterialLoaderTest, LoadsMaterialFilesWithTexturesFromPngFiles) {
+  testing::TestWorld world;
+  const std::filesystem::path root = world.DataDir() / "content";
+  std::filesystem::create_directories(root / "textures");
+  Ref<Texture2D> source = MakeObject<Texture2D>(2, 1);
+  source->SetPixel(1, 0, Color32(0, 255, 0, 255));
+  ASSERT_TRUE(source->WritePNG(root / "textures" / "grass.png"));
+  std::ofstream(root / "ground.json") << R"({"texture": "textures/grass", "color": [1, 1, 1]})";
+
+  const TextureResolver textures = MaterialLoader::PngFilesUnder(root);
+  Ref<Material> m = MaterialLoader::LoadFile(root / "ground.json", "ground", textures);
+  ASSERT_NE(m->MainTexture(), nullptr);
+  EXPECT_EQ(m->MainTexture()->GetPixel(1, 0).g, 255);
+  EXPECT_EQ(textures("textures/grass").Get(), m->MainTexture());  // decoded once, then shared
+  EXPECT_EQ(textures("textures/none"), nullptr);
+  EXPECT_THROW(MaterialLoader::LoadFile(root / "missing.json", "missing"), IOException);
 }
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndBottomUpRows) {
