@@ -2,6 +2,7 @@
 // Light: directional (parallel rays along the transform's forward) or point (from the transform's
 // position, fading to nothing at its range). Colour times intensity is what lit materials receive.
 // Up to MaxLights enabled lights shade a frame; more are ignored (directional lights first).
+// Spot lights are not drawn as cones: they light as point lights.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
