@@ -1,5 +1,6 @@
 #include "game/framework/HashExtensions.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -23,8 +24,13 @@ const EVP_MD* Algorithm(HashExtensions::DigestAlgorithm algorithm) {
 }
 
 engine::Task<std::string> DigestAsync(std::istream& stream, HashExtensions::DigestAlgorithm algorithm) {
-  const std::vector<uint8_t> digest = co_await engine::RunOnThreadPool(
-      [&stream, algorithm] { return HashExtensions::ComputeDigest(stream, algorithm); });
+  const std::vector<uint8_t> digest = co_await engine::RunOnThreadPool([&stream, algorithm] {
+    // OpenSSL keeps per-thread state; pool threads outlive the call, so it is freed here.
+    struct ThreadStateRelease {
+      ~ThreadStateRelease() { OPENSSL_thread_stop(); }
+    } release;
+    return HashExtensions::ComputeDigest(stream, algorithm);
+  });
   co_return HashExtensions::ToDigestString(digest);
 }
 
