@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneManager.h"
+#include "engine/rx/Disposable.h"
 #include "game/framework/ComponentLease.h"
 #include "game/framework/SceneComponentRequest.h"
 #include "game/masterdata/MasterDataKeys.h"
@@ -128,8 +129,8 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
   co_await LanguageManager::Instance().ChangeLanguageAsync(GameLanguageName(SaveManager::Instance().GetLanguage()));
   // 12. Destroying this game object later switches back to the map active before.
   boot.m_actionScope = InputSystemManager::BindActionMap(GameActionMapName);
-  (void)boot.GetGameObject()->GetCancellationTokenOnDestroy().Register(
-      [scope = *boot.m_actionScope] { RestoreActionMap(scope); });
+  engine::rx::AddTo(engine::rx::MakeDisposable([scope = *boot.m_actionScope] { RestoreActionMap(scope); }),
+                    boot.GetGameObject());
 
   // 13, 14.
   std::vector<std::shared_ptr<RootFlowState>> states{std::make_shared<BootState>(),
