@@ -6,7 +6,7 @@
 // that overrides the hooks it needs. Field kinds: bool, integers, float, double, string, enums,
 // math types, Ref<T> to engine objects, AssetRef<T> (assets by key), arrays and vectors, and
 // nested structs with a Reflect. A reflector that writes or reads data says so through Purpose(),
-// and the serialisation callbacks of nested structs run around it (SerializationCallbacks.h).
+// and the serialisation callbacks of nested structs run around it (ISerializationCallbackReceiver.h).
 
 #include <array>
 #include <cstddef>
@@ -23,7 +23,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
-#include "engine/core/SerializationCallbacks.h"
+#include "engine/core/ISerializationCallbackReceiver.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"

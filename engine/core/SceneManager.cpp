@@ -118,6 +118,8 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
 
 void SceneManager::SetSceneLoader(SceneLoader loader) { Loader() = std::move(loader); }
 
+SceneManager::SceneLoader SceneManager::GetSceneLoader() { return Loader(); }
+
 std::vector<Scene*> SceneManager::ScenesInSearchOrder() {
   std::vector<Scene*> out;
   Engine* e = Engine::Current();
