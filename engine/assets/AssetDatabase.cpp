@@ -256,7 +256,7 @@ fs::path AssetDatabase::ResolveKey(std::string_view key) {
 
 bool AssetDatabase::Exists(std::string_view key) {
   try {
-    return Candidates(key).size() == 1;
+    return !Candidates(key).empty();
   } catch (const InvalidKeyException&) {
     return false;
   }

@@ -43,7 +43,7 @@ class AssetDatabase {
 
   // The file of a key; throws InvalidKeyException.
   static std::filesystem::path ResolveKey(std::string_view key);
-  // True when the key names exactly one file.
+  // True when the key is valid and names a file (an ambiguous key counts; loading it then fails).
   static bool Exists(std::string_view key);
 
   // Loads (or takes from the cache) the asset of key as T, without counting a reference.
