@@ -24,7 +24,7 @@ Ref<Object> LoadAt(const std::string& key, const std::type_info& type, const std
 void SetAsset(const RefField& field, Object* asset, const std::string& key, const std::string& pointer) {
   if (!field.Set(asset)) {
     throw JsonFieldError(pointer, fmt::format("wrong field type: asset '{}' is a {}, the field holds a {}", key,
-                                              TypeDisplayName(typeid(*asset)), TypeDisplayName(*field.type)));
+                                              asset->TypeName(), TypeDisplayName(*field.type)));
   }
 }
 

@@ -266,7 +266,7 @@ class Builder {
       }
     }
     throw JsonFieldError(pointer, fmt::format("wrong field type: local id {} is a {}, the field holds a {}", id,
-                                              TypeDisplayName(typeid(*it->second)), TypeDisplayName(*field.type)));
+                                              it->second->TypeName(), TypeDisplayName(*field.type)));
   }
 
   const Json& m_doc;
