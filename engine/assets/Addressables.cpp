@@ -81,7 +81,15 @@ void AsyncOperationBase::Complete() {
 void AsyncOperationBase::ReleaseOnce() {
   if (released) return;
   released = true;
-  if (status == AsyncOperationStatus::Succeeded) Undo();
+  if (status == AsyncOperationStatus::Succeeded) {
+    Undo();
+  } else if (status == AsyncOperationStatus::None) {
+    // Whoever waits for it learns that it will never load.
+    status = AsyncOperationStatus::Failed;
+    errorText = "The operation was released before it completed";
+    error = std::make_exception_ptr(InvalidOperationException(errorText));
+    Complete();
+  }
   completed.clear();
 }
 

@@ -6,11 +6,16 @@
 // Status Failed and keeps its error; it is logged. Completed callbacks run when it completes (at
 // once when it already has).
 //
+// A handle is awaitable (co_await handle): it resumes the awaiting coroutine inline when the
+// operation completes (at once when it already has) and gives the result, or rethrows the error.
+//
 // Release: a load handle's Release drops its asset reference counts; an InstantiateAsync handle's
 // Release destroys the instance (and drops the prefab's count); a LoadSceneAsync handle's Release
-// unloads the scene. A released handle is invalid; releasing it again throws.
+// unloads the scene. A released handle is invalid; releasing it again throws. Released before it
+// completed, the operation fails ("released before it completed") and never loads.
 // Main thread only; needs a running engine.
 
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -121,6 +126,18 @@ class AsyncOperationHandle {
   void Release() const {
     if (!IsValid()) throw InvalidOperationException("Attempting to release an invalid operation handle");
     m_op->ReleaseOnce();
+  }
+
+  // co_await: the result once the operation completes; rethrows its error when it failed.
+  bool await_ready() const noexcept { return IsDone(); }
+  void await_suspend(std::coroutine_handle<> awaiting) const {
+    if (!m_op) throw InvalidOperationException("Awaiting an empty operation handle");
+    m_op->completed.push_back([awaiting] { awaiting.resume(); });
+  }
+  auto await_resume() const {
+    if (!m_op) throw InvalidOperationException("Awaiting an empty operation handle");
+    if (m_op->error) std::rethrow_exception(m_op->error);
+    return Result();
   }
 
  private:

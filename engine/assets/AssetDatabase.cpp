@@ -32,7 +32,8 @@ struct Entry {
 struct State {
   std::vector<fs::path> roots;
   std::map<std::pair<std::string, AssetDatabase::Kind>, Entry> cache;
-  std::vector<Ref<Object>> retired;  // released assets, alive for the references the game kept
+  // Released assets by key, alive for the references the game kept.
+  std::vector<std::pair<std::string, Ref<Object>>> retired;
   std::vector<std::string> building;  // prefab keys being built, to catch a prefab that nests itself
   std::map<fs::path, std::map<std::string, std::string>> catalogues;
   bool cataloguesRead = false;
@@ -59,7 +60,7 @@ State& S() {
 void ResetState() {
   State& s = S();
   for (auto& [key, entry] : s.cache) DestroyAsset(entry.asset);
-  for (auto& asset : s.retired) DestroyAsset(asset);
+  for (auto& [key, asset] : s.retired) DestroyAsset(asset);
   s.cache.clear();
   s.retired.clear();
   s.building.clear();
@@ -319,7 +320,7 @@ void AssetDatabase::Release(std::string_view key, Kind kind) {
   auto it = s.cache.find({std::string(key), kind});
   if (it == s.cache.end() || it->second.count <= 0) return;
   if (--it->second.count == 0) {
-    s.retired.push_back(std::move(it->second.asset));
+    s.retired.emplace_back(it->first.first, std::move(it->second.asset));
     s.cache.erase(it);
   }
 }
@@ -336,6 +337,9 @@ std::string AssetDatabase::KeyOf(const Object* asset) {
   if (!asset) return {};
   for (const auto& [id, entry] : S().cache) {
     if (entry.asset.Raw() == asset) return id.first;
+  }
+  for (const auto& [key, retired] : S().retired) {
+    if (retired.Raw() == asset) return key;
   }
   return {};
 }

@@ -227,7 +227,7 @@ class Builder {
     Component* target = nullptr;
     int64_t seen = 0;
     for (const auto& c : t->GetGameObject()->Components()) {
-      if (c.Raw()->TypeName() == type && seen++ == index) {
+      if (TypeRegistry::NameOf(typeid(*c.Raw())) == type && seen++ == index) {
         target = c.Raw();
         break;
       }
@@ -338,18 +338,18 @@ class Writer {
     e["layer"] = go->Layer();
     e["tag"] = go->Tag();
     Transform* t = go->GetTransform();
-    if (typeid(*t) != typeid(Transform)) e["transformType"] = std::string(t->TypeName());
+    if (typeid(*t) != typeid(Transform)) e["transformType"] = std::string(TypeRegistry::NameOf(typeid(*t)));
     e["transform"] = Fields(*t);
     Json components = Json::array();
     const auto& cs = go->Components();
     for (size_t i = 1; i < cs.size(); ++i) {
       Component* c = cs[i].Raw();
-      const TypeRegistry::Entry* entry = TypeRegistry::Find(c->TypeName());
-      if (!entry || *entry->type != typeid(*c)) {
+      const std::string_view type = TypeRegistry::NameOf(typeid(*c));
+      if (type.empty()) {
         throw ArgumentException(fmt::format("The component type '{}' is not registered, so it can't be saved", TypeDisplayName(typeid(*c))));
       }
       Json cj = Json::object();
-      cj["type"] = std::string(c->TypeName());
+      cj["type"] = std::string(type);
       cj["id"] = m_ids[c];
       cj["fields"] = Fields(*c);
       components.push_back(std::move(cj));

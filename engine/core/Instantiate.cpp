@@ -157,11 +157,11 @@ class SnapshotApply final : public Reflector {
 // [SECTION] Tree copies
 
 Object* NewInstanceLike(const Object& original) {
-  const std::string_view name = original.TypeName();
-  const TypeRegistry::Entry* entry = TypeRegistry::Find(name);
-  if (!entry || *entry->type != typeid(original)) {
+  const std::string_view name = TypeRegistry::NameOf(typeid(original));
+  const TypeRegistry::Entry* entry = name.empty() ? nullptr : TypeRegistry::Find(name);
+  if (!entry) {
     throw InvalidOperationException(fmt::format(
-        "Instantiate: the component type '{}' ({}) is not registered, so it can't be copied", name,
+        "Instantiate: the component type '{}' ({}) is not registered, so it can't be copied", original.TypeName(),
         typeid(original).name()));
   }
   return entry->factory();
@@ -175,6 +175,8 @@ void CopyStructure(GameObject* original, Transform* copyParent, std::unordered_m
     transformCopy = dynamic_cast<Transform*>(NewInstanceLike(*originalTransform));
   }
   Ref<GameObject> copy = GameObject::CreateDetached(original->Name(), transformCopy);
+  // Handed out at once, so a failure further down destroys the partial copy (its cycles too).
+  if (rootOut) *rootOut = copy;
   copy->SetLayer(original->Layer());
   copy->SetTag(original->Tag());
   // Detached objects run no lifecycle, so the active flag can be set directly.
@@ -197,7 +199,6 @@ void CopyStructure(GameObject* original, Transform* copyParent, std::unordered_m
   for (int i = 0; i < originalTransform->ChildCount(); ++i) {
     CopyStructure(originalTransform->GetChild(i)->GetGameObject(), copy->GetTransform(), map, components, nullptr);
   }
-  if (rootOut) *rootOut = copy;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <coroutine>
+
 #include "TestComponents.h"
 #include "engine/assets/Addressables.h"
 #include "engine/assets/AssetErrors.h"
@@ -64,6 +66,49 @@ TEST_F(AddressablesTest, LoadRequestedDuringAFrameNeverCompletesInThatFrame) {
   EXPECT_TRUE(r->handle.IsDone());
 }
 
+// The smallest coroutine that runs eagerly and frees itself: enough to await a handle here.
+struct Detached {
+  struct promise_type {
+    Detached get_return_object() { return {}; }
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    std::suspend_never final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::terminate(); }
+  };
+};
+
+struct AwaitResult {
+  std::string text;
+  std::string error;
+  int frame = 0;
+};
+
+Detached AwaitText(engine::AsyncOperationHandle<engine::TextAsset> handle, AwaitResult* out) {
+  try {
+    engine::TextAsset* text = co_await handle;
+    out->text = text->Text();
+  } catch (const std::exception& e) {
+    out->error = e.what();
+  }
+  out->frame = engine::Time::FrameCount();
+}
+
+TEST_F(AddressablesTest, AwaitingAHandleResumesWhenItCompletesWithTheResultOrTheError) {
+  AwaitResult ok, missing, done;
+  AwaitText(Addressables::LoadAssetAsync<engine::TextAsset>("text/notes"), &ok);
+  AwaitText(Addressables::LoadAssetAsync<engine::TextAsset>("text/none"), &missing);
+  EXPECT_EQ(ok.frame, 0);  // suspended: nothing completes in the calling frame
+  world.Step();
+  EXPECT_EQ(ok.text, "line one\nline two\n");
+  EXPECT_EQ(ok.frame, 1);
+  EXPECT_NE(missing.error.find("No asset has the key 'text/none'"), std::string::npos);
+  // Awaiting a completed handle does not suspend.
+  auto handle = Addressables::LoadAssetAsync<engine::TextAsset>("text/notes");
+  world.Step();
+  AwaitText(handle, &done);
+  EXPECT_EQ(done.text, "line one\nline two\n");
+}
+
 TEST_F(AddressablesTest, MissingKeyFailsTheHandleWithAClearError) {
   auto handle = Addressables::LoadAssetAsync<engine::TextAsset>("text/none");
   world.Step();
@@ -87,11 +132,11 @@ TEST_F(AddressablesTest, ReleaseCountsDownAndAnInvalidHandleCannotBeReleasedAgai
   EXPECT_THROW(a.Release(), engine::InvalidOperationException);
   Addressables::Release(b);
   EXPECT_FALSE(engine::AssetDatabase::IsCached("tuning/game", Kind::Data));
-  // Released before it completed: nothing is loaded or counted.
+  // Released before it completed: it fails at once and nothing is loaded or counted.
   auto c = Addressables::LoadAssetAsync<GameTuning>("tuning/game");
   c.Release();
+  EXPECT_EQ(c.Status(), AsyncOperationStatus::Failed);
   world.Step();
-  EXPECT_FALSE(c.IsDone());
   EXPECT_FALSE(engine::AssetDatabase::IsCached("tuning/game", Kind::Data));
 }
 

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/overrides/0/path", "no object at 'Nowhere'"},
         BadScene{"LayerOutOfRange", R"({"objects": [{"id": 1, "name": "Doomed", "layer": 32}]})", "/objects/0/layer",
                  "0 to 31"}),
-    [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadScene>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(SceneFileTest, MissingSceneKeyFailsWithAClearErrorAndKeepsTheActiveScene) {
   engine::Scene* before = SceneManager::GetActiveScene();
@@ -217,6 +217,27 @@ TEST_F(SceneFileTest, PrefabFileNeedsExactlyOneRoot) {
   } catch (const engine::ContentException& e) {
     EXPECT_EQ(e.Position(), "/objects");
     EXPECT_NE(e.Problem().find("exactly one root"), std::string::npos);
+  }
+}
+
+TEST_F(SceneFileTest, MalformedPrefabFailsNamingThePrefabFileWhereverItIsUsed) {
+  WriteContent("prefabs/broken.json", R"({"objects": [{"id": 1, "components": [{"type": "Spinner", "fields": {"m_mode": "spin"}}]}]})");
+  try {
+    engine::AssetDatabase::Load<GameObject>("prefabs/broken");
+    FAIL();
+  } catch (const engine::ContentException& e) {
+    EXPECT_NE(e.File().find("broken.json"), std::string::npos);
+    EXPECT_EQ(e.Position(), "/objects/0/components/0/fields/m_mode");
+    EXPECT_NE(e.Problem().find("wrong field type"), std::string::npos);
+  }
+  WriteContent("scenes/uses.json", R"({"objects": [{"id": 1, "prefab": "prefabs/broken"}]})");
+  try {
+    SceneManager::LoadScene("scenes/uses");
+    FAIL();
+  } catch (const engine::ContentException& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("uses.json: /objects/0/prefab"), std::string::npos) << what;
+    EXPECT_NE(what.find("broken.json: /objects/0/components/0/fields/m_mode"), std::string::npos) << what;
   }
 }
 
