@@ -29,8 +29,17 @@ Pump& P() {
 
 void ResetPump() {
   Pump& p = P();
+  // Nothing waits forever: operations that play stopping cut short fail, resuming their awaiters.
+  auto pending = std::move(p.pending);
   p.pending.clear();
   p.engineGeneration = 0;
+  for (auto& op : pending) {
+    if (op->released || op->status != AsyncOperationStatus::None) continue;
+    op->status = AsyncOperationStatus::Failed;
+    op->errorText = "Play stopped before the operation completed";
+    op->error = std::make_exception_ptr(InvalidOperationException(op->errorText));
+    op->Complete();
+  }
 }
 
 void RunPending() {

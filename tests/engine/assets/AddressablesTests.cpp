@@ -109,6 +109,18 @@ TEST_F(AddressablesTest, AwaitingAHandleResumesWhenItCompletesWithTheResultOrThe
   EXPECT_EQ(done.text, "line one\nline two\n");
 }
 
+TEST(AddressablesStopTest, PlayStoppingFailsPendingOperationsSoNoAwaiterWaitsForever) {
+  AwaitResult result;
+  {
+    engine::testing::TestWorld world;
+    RegisterTestTypes();
+    engine::AssetDatabase::SetContentRoots({FixtureContent()});
+    AwaitText(Addressables::LoadAssetAsync<engine::TextAsset>("text/notes"), &result);
+  }
+  EXPECT_EQ(result.text, "");
+  EXPECT_NE(result.error.find("Play stopped"), std::string::npos);
+}
+
 TEST_F(AddressablesTest, MissingKeyFailsTheHandleWithAClearError) {
   auto handle = Addressables::LoadAssetAsync<engine::TextAsset>("text/none");
   world.Step();
