@@ -8,6 +8,8 @@
 //
 // A handle is awaitable (co_await handle): it resumes the awaiting coroutine inline when the
 // operation completes (at once when it already has) and gives the result, or rethrows the error.
+// ToTask(token) gives a Task of the result that also ends cancelled when the token is cancelled
+// (the operation itself goes on; release its handle to drop it).
 //
 // Release: a load handle's Release drops its asset reference counts; an InstantiateAsync handle's
 // Release destroys the instance (and drops the prefab's count); a LoadSceneAsync handle's Release
@@ -25,7 +27,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/core/SceneManager.h"
+#include "engine/task/TaskCompletionSource.h"
 
 namespace engine {
 
@@ -67,6 +71,7 @@ class AsyncOperationBase : public std::enable_shared_from_this<AsyncOperationBas
 template <class T>
 struct ResultStorage {
   using Stored = std::conditional_t<std::is_base_of_v<Object, T>, Ref<T>, T>;
+  using Result = std::conditional_t<std::is_base_of_v<Object, T>, T*, T>;
 };
 
 template <class T>
@@ -89,6 +94,8 @@ template <class T>
 class AsyncOperationHandle {
  public:
   using Operation = detail::AsyncOperation<T>;
+  // The result type of the operation: T* for engine objects, else T.
+  using ResultType = typename detail::ResultStorage<T>::Result;
   AsyncOperationHandle() = default;
   explicit AsyncOperationHandle(std::shared_ptr<Operation> op) : m_op(std::move(op)) {}
 
@@ -98,7 +105,7 @@ class AsyncOperationHandle {
   AsyncOperationStatus Status() const noexcept { return m_op ? m_op->status : AsyncOperationStatus::None; }
   bool IsDone() const noexcept { return Status() != AsyncOperationStatus::None; }
   // The result once succeeded (an engine object as T*, else the value); null or empty before.
-  auto Result() const {
+  ResultType Result() const {
     if constexpr (std::is_base_of_v<Object, T>) {
       return (m_op && !m_op->released) ? m_op->result.Get() : static_cast<T*>(nullptr);
     } else {
@@ -128,13 +135,38 @@ class AsyncOperationHandle {
     m_op->ReleaseOnce();
   }
 
+
+  // A task of the result (the error when it fails); cancelled when token is cancelled first.
+  Task<ResultType> ToTask(CancellationToken token = {}) const {
+    if (!m_op) throw InvalidOperationException("ToTask: the handle is empty");
+    TaskCompletionSource<ResultType> source;
+    if (token.IsCancellationRequested()) {
+      source.TrySetCanceled();
+      return source.Task();
+    }
+    if (token.CanBeCanceled()) token.Register([source]() mutable { source.TrySetCanceled(); });
+    auto complete = [source](const AsyncOperationHandle& h) mutable {
+      if (h.m_op->error) {
+        source.TrySetException(h.m_op->error);
+      } else {
+        source.TrySetResult(h.Result());
+      }
+    };
+    if (IsDone()) {
+      complete(*this);
+    } else {
+      m_op->completed.push_back([complete, self = *this]() mutable { complete(self); });
+    }
+    return source.Task();
+  }
+
   // co_await: the result once the operation completes; rethrows its error when it failed.
   bool await_ready() const noexcept { return IsDone(); }
   void await_suspend(std::coroutine_handle<> awaiting) const {
     if (!m_op) throw InvalidOperationException("Awaiting an empty operation handle");
     m_op->completed.push_back([awaiting] { awaiting.resume(); });
   }
-  auto await_resume() const {
+  ResultType await_resume() const {
     if (!m_op) throw InvalidOperationException("Awaiting an empty operation handle");
     if (m_op->error) std::rethrow_exception(m_op->error);
     return Result();

@@ -10,6 +10,7 @@
 #include "engine/assets/AssetErrors.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/task/Task.h"
 
 using namespace assets_test;
 using engine::Addressables;
@@ -107,6 +108,33 @@ TEST_F(AddressablesTest, AwaitingAHandleResumesWhenItCompletesWithTheResultOrThe
   world.Step();
   AwaitText(handle, &done);
   EXPECT_EQ(done.text, "line one\nline two\n");
+}
+
+engine::Task<> AwaitBothWays(engine::AsyncOperationHandle<engine::TextAsset> handle, AwaitResult* out) {
+  engine::TextAsset* direct = co_await handle;
+  engine::TextAsset* viaTask = co_await handle.ToTask();
+  out->text = direct == viaTask ? direct->Text() : "different assets";
+  out->frame = engine::Time::FrameCount();
+}
+
+TEST_F(AddressablesTest, TasksAwaitHandlesAndTheirCancellation) {
+  AwaitResult result;
+  engine::Task<> task = AwaitBothWays(Addressables::LoadAssetAsync<engine::TextAsset>("text/notes"), &result);
+  EXPECT_FALSE(task.IsCompleted());
+  world.Step();
+  EXPECT_TRUE(task.IsCompleted());
+  EXPECT_EQ(result.text, "line one\nline two\n");
+  EXPECT_EQ(result.frame, 1);
+
+  engine::CancellationTokenSource cts;
+  auto pending = Addressables::LoadAssetAsync<engine::TextAsset>("text/notes");
+  engine::Task<engine::TextAsset*> canceled = pending.ToTask(cts.Token());
+  cts.Cancel();
+  EXPECT_EQ(canceled.Status(), engine::TaskStatus::Canceled);
+  EXPECT_EQ(pending.ToTask(cts.Token()).Status(), engine::TaskStatus::Canceled);  // already cancelled
+  world.Step();  // the operation itself goes on until its handle is released
+  EXPECT_EQ(pending.Status(), AsyncOperationStatus::Succeeded);
+  pending.Release();
 }
 
 TEST(AddressablesStopTest, PlayStoppingFailsPendingOperationsSoNoAwaiterWaitsForever) {
