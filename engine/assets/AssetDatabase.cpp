@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <typeindex>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -29,9 +30,22 @@ struct Entry {
   int count = 0;
 };
 
+// Cache identity: the key, the kind, and for registered kinds the type.
+using CacheId = std::tuple<std::string, AssetDatabase::Kind, std::type_index>;
+
+CacheId MakeId(std::string_view key, AssetDatabase::Kind kind, const std::type_info& type) {
+  return {std::string(key), kind, kind == AssetDatabase::Kind::Registered ? std::type_index(type) : std::type_index(typeid(void))};
+}
+
+// Loaders of other modules' asset types; registered once per process, never reset.
+std::map<std::type_index, AssetDatabase::Loader>& Loaders() {
+  static std::map<std::type_index, AssetDatabase::Loader> loaders;
+  return loaders;
+}
+
 struct State {
   std::vector<fs::path> roots;
-  std::map<std::pair<std::string, AssetDatabase::Kind>, Entry> cache;
+  std::map<CacheId, Entry> cache;
   // Released assets by key, alive for the references the game kept.
   std::vector<std::pair<std::string, Ref<Object>>> retired;
   std::vector<std::string> building;  // prefab keys being built, to catch a prefab that nests itself
@@ -263,21 +277,26 @@ bool AssetDatabase::Exists(std::string_view key) {
   }
 }
 
+void AssetDatabase::RegisterLoader(const std::type_info& type, Loader loader) {
+  Loaders().emplace(std::type_index(type), std::move(loader));
+}
+
 AssetDatabase::Kind AssetDatabase::KindOf(const std::type_info& type) {
   if (type == typeid(GameObject)) return Kind::Prefab;
   if (type == typeid(TextAsset)) return Kind::Text;
   if (type == typeid(Texture2D)) return Kind::Texture;
   if (type == typeid(Sprite)) return Kind::Sprite;
+  if (Loaders().count(std::type_index(type))) return Kind::Registered;
   return Kind::Data;
 }
 
 Ref<Object> AssetDatabase::LoadForType(std::string_view key, const std::type_info& type) {
-  return LoadKind(key, KindOf(type), false);
+  return LoadKind(key, KindOf(type), type, false);
 }
 
-Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, bool count) {
+Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, const std::type_info& type, bool count) {
   State& s = S();
-  const std::pair<std::string, Kind> id(std::string(key), kind);
+  const CacheId id = MakeId(key, kind, type);
   auto it = s.cache.find(id);
   if (it == s.cache.end()) {
     const fs::path file = ResolveKey(key);
@@ -293,6 +312,16 @@ Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, bool count)
         break;
       }
       case Kind::Data: asset = LoadDataAsset(file); break;
+      case Kind::Registered: {
+        auto loader = Loaders().find(std::type_index(type));
+        if (loader == Loaders().end()) {
+          throw InvalidCastException(fmt::format("No loader is registered for the asset type {} (asset '{}')",
+                                                 TypeDisplayName(type), key));
+        }
+        asset = loader->second(file, key);
+        if (!asset) throw ContentException(file.string(), "", "the loader made no asset");
+        break;
+      }
       case Kind::Prefab: {
         const std::string k(key);
         if (std::find(s.building.begin(), s.building.end(), k) != s.building.end()) {
@@ -315,28 +344,30 @@ Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, bool count)
   return it->second.asset;
 }
 
-void AssetDatabase::Release(std::string_view key, Kind kind) {
+void AssetDatabase::Release(std::string_view key, Kind kind, const std::type_info& type) {
   State& s = S();
-  auto it = s.cache.find({std::string(key), kind});
+  auto it = s.cache.find(MakeId(key, kind, type));
   if (it == s.cache.end() || it->second.count <= 0) return;
   if (--it->second.count == 0) {
-    s.retired.emplace_back(it->first.first, std::move(it->second.asset));
+    s.retired.emplace_back(std::get<0>(it->first), std::move(it->second.asset));
     s.cache.erase(it);
   }
 }
 
-int AssetDatabase::ReferenceCount(std::string_view key, Kind kind) {
+int AssetDatabase::ReferenceCount(std::string_view key, Kind kind, const std::type_info& type) {
   auto& cache = S().cache;
-  auto it = cache.find({std::string(key), kind});
+  auto it = cache.find(MakeId(key, kind, type));
   return it == cache.end() ? 0 : it->second.count;
 }
 
-bool AssetDatabase::IsCached(std::string_view key, Kind kind) { return S().cache.count({std::string(key), kind}) > 0; }
+bool AssetDatabase::IsCached(std::string_view key, Kind kind, const std::type_info& type) {
+  return S().cache.count(MakeId(key, kind, type)) > 0;
+}
 
 std::string AssetDatabase::KeyOf(const Object* asset) {
   if (!asset) return {};
   for (const auto& [id, entry] : S().cache) {
-    if (entry.asset.Raw() == asset) return id.first;
+    if (entry.asset.Raw() == asset) return std::get<0>(id);
   }
   for (const auto& [key, retired] : S().retired) {
     if (retired.Raw() == asset) return key;

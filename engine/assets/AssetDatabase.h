@@ -11,8 +11,9 @@
 //
 // Types by file: GameObject (a prefab: a scene-format JSON file with one root, kept as a detached
 // game object), TextAsset (any file), Texture2D and Sprite (images decoded with stb_image: PNG,
-// JPEG, TGA, BMP), and data assets (a ScriptableObject type registered with ENGINE_ASSET, from a
-// JSON file naming its type). A malformed file fails with ContentException naming it.
+// JPEG, TGA, BMP), data assets (a ScriptableObject type registered with ENGINE_ASSET, from a
+// JSON file naming its type), and the types other modules register a loader for (RegisterLoader:
+// audio clips, fonts, ...). A malformed file fails with ContentException naming it.
 //
 // Cache and counts. A loaded asset is cached per key and type. Acquire (the handles of
 // Addressables) counts up, ReleaseAsset counts down; when the count reaches zero the asset leaves
@@ -21,6 +22,7 @@
 // stops. Load (scene fields, Resources) uses the cached asset or caches a new one without counting.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -34,7 +36,18 @@ namespace engine {
 class AssetDatabase {
  public:
   // The kinds of loadable assets; a type maps to one kind.
-  enum class Kind { Prefab, Text, Texture, Sprite, Data };
+  enum class Kind { Prefab, Text, Texture, Sprite, Data, Registered };
+
+  // Reads one file as an asset of a registered type; throws ContentException on a bad file.
+  using Loader = std::function<Ref<Object>(const std::filesystem::path& file, std::string_view key)>;
+  // Registers the loader of an asset type of another module (from its RegisterTypes_<library>()).
+  // Registering a type twice keeps the first loader.
+  template <class T>
+  static void RegisterLoader(Loader loader) {
+    static_assert(std::is_base_of_v<Object, T>, "an asset type is an engine object");
+    RegisterLoader(typeid(T), std::move(loader));
+  }
+  static void RegisterLoader(const std::type_info& type, Loader loader);
 
   // The content roots, searched in order: by default the source content/ and the generated content.
   static std::vector<std::filesystem::path> ContentRoots();
@@ -59,12 +72,13 @@ class AssetDatabase {
   // Drops one counted reference of key's asset of T's kind; at zero it leaves the cache.
   template <class T>
   static void ReleaseAsset(std::string_view key) {
-    Release(key, KindOf<T>());
+    Release(key, KindOf<T>(), typeid(T));
   }
-  // The counted references of key's asset of a kind (0 when not cached).
-  static int ReferenceCount(std::string_view key, Kind kind);
+  // The counted references of key's asset of a kind (0 when not cached); `type` names the
+  // registered type for Kind::Registered.
+  static int ReferenceCount(std::string_view key, Kind kind, const std::type_info& type = typeid(void));
   // True when key's asset of a kind is in the cache.
-  static bool IsCached(std::string_view key, Kind kind);
+  static bool IsCached(std::string_view key, Kind kind, const std::type_info& type = typeid(void));
   // The key of a loaded asset (a prefab's root game object, a texture ...), or empty.
   static std::string KeyOf(const Object* asset);
 
@@ -74,8 +88,8 @@ class AssetDatabase {
   static Kind KindOf(const std::type_info& type);
 
  private:
-  static Ref<Object> LoadKind(std::string_view key, Kind kind, bool count);
-  static void Release(std::string_view key, Kind kind);
+  static Ref<Object> LoadKind(std::string_view key, Kind kind, const std::type_info& type, bool count);
+  static void Release(std::string_view key, Kind kind, const std::type_info& type);
   template <class T>
   static Ref<T> Cast(Ref<Object> asset, std::string_view key);
   [[noreturn]] static void ThrowWrongType(std::string_view key, const Object* asset, const std::type_info& wanted);
@@ -97,7 +111,10 @@ constexpr AssetDatabase::Kind AssetDatabase::KindOf() {
   else if constexpr (std::is_same_v<T, Texture2D>) return Kind::Texture;
   else if constexpr (std::is_same_v<T, Sprite>) return Kind::Sprite;
   else if constexpr (std::is_base_of_v<ScriptableObject, T>) return Kind::Data;
-  else static_assert(sizeof(T) == 0, "not a loadable asset type");
+  else {
+    static_assert(std::is_base_of_v<Object, T>, "not a loadable asset type");
+    return Kind::Registered;
+  }
 }
 
 template <class T>
@@ -109,14 +126,14 @@ Ref<T> AssetDatabase::Cast(Ref<Object> asset, std::string_view key) {
 
 template <class T>
 Ref<T> AssetDatabase::Load(std::string_view key) {
-  return Cast<T>(LoadKind(key, KindOf<T>(), false), key);
+  return Cast<T>(LoadKind(key, KindOf<T>(), typeid(T), false), key);
 }
 
 template <class T>
 Ref<T> AssetDatabase::Acquire(std::string_view key) {
-  Ref<Object> asset = LoadKind(key, KindOf<T>(), false);
+  Ref<Object> asset = LoadKind(key, KindOf<T>(), typeid(T), false);
   Ref<T> typed = Cast<T>(asset, key);
-  LoadKind(key, KindOf<T>(), true);
+  LoadKind(key, KindOf<T>(), typeid(T), true);
   return typed;
 }
 

@@ -141,6 +141,36 @@ TEST_F(AssetDatabaseTest, CountsAcquiresAndReloadsAfterTheLastRelease) {
   EXPECT_NE(AssetDatabase::Acquire<engine::TextAsset>("text/notes").Get(), first.Get());  // read again
 }
 
+// An asset type of another module, with its own loader.
+class LineCount final : public engine::Object {
+ public:
+  explicit LineCount(int n) : lines(n) {}
+  int lines;
+};
+
+class NoLoader final : public engine::Object {};
+
+TEST_F(AssetDatabaseTest, OtherModulesRegisterLoadersForTheirAssetTypes) {
+  AssetDatabase::RegisterLoader<LineCount>([](const std::filesystem::path& file, std::string_view) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return engine::Ref<engine::Object>(engine::MakeObject<LineCount>(n));
+  });
+  auto counted = AssetDatabase::Acquire<LineCount>("text/notes");
+  EXPECT_EQ(counted->lines, 2);
+  EXPECT_EQ(AssetDatabase::ReferenceCount("text/notes", Kind::Registered, typeid(LineCount)), 1);
+  EXPECT_FALSE(AssetDatabase::IsCached("text/notes", Kind::Text));  // a separate asset of the same file
+  AssetDatabase::ReleaseAsset<LineCount>("text/notes");
+  EXPECT_FALSE(AssetDatabase::IsCached("text/notes", Kind::Registered, typeid(LineCount)));
+  try {
+    AssetDatabase::Load<NoLoader>("text/notes");
+    FAIL();
+  } catch (const engine::InvalidCastException& e) {
+    EXPECT_NE(std::string(e.what()).find("No loader is registered"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(AssetDatabaseTest, ResourcesLoadByPathUnderResourcesAndMissingIsNull) {
   auto info = engine::Resources::Load<engine::TextAsset>("BuildInfo");
   ASSERT_TRUE(info);
