@@ -1,7 +1,5 @@
 #include "engine/assets/AssetDatabase.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -186,21 +184,6 @@ std::string ReadFile(const fs::path& file) {
   return buffer.str();
 }
 
-Ref<Object> DecodeTexture(const fs::path& file) {
-  const std::string bytes = ReadFile(file);
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!pixels) {
-    throw ContentException(file.string(), "", fmt::format("the image cannot be decoded: {}", stbi_failure_reason()));
-  }
-  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(pixels);
-  Ref<Texture2D> texture = MakeObject<Texture2D>(w, h, std::move(rgba));
-  texture->SetName(file.stem().string());
-  return texture;
-}
-
 Ref<Object> LoadDataAsset(const fs::path& file) {
   const std::string text = ReadFile(file);
   const std::string name = file.string();
@@ -284,8 +267,7 @@ void AssetDatabase::RegisterLoader(const std::type_info& type, Loader loader) {
 AssetDatabase::Kind AssetDatabase::KindOf(const std::type_info& type) {
   if (type == typeid(GameObject)) return Kind::Prefab;
   if (type == typeid(TextAsset)) return Kind::Text;
-  if (type == typeid(Texture2D)) return Kind::Texture;
-  if (type == typeid(Sprite)) return Kind::Sprite;
+  TypeRegistry::EnsureRegistered();  // modules register their loaders there
   if (Loaders().count(std::type_index(type))) return Kind::Registered;
   return Kind::Data;
 }
@@ -303,16 +285,9 @@ Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, const std::
     Ref<Object> asset;
     switch (kind) {
       case Kind::Text: asset = MakeObject<TextAsset>(ReadFile(file)); asset->SetName(file.stem().string()); break;
-      case Kind::Texture: asset = DecodeTexture(file); break;
-      case Kind::Sprite: {
-        Ref<Texture2D> texture = Load<Texture2D>(key);
-        const Rect rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
-        asset = MakeObject<Sprite>(texture, rect, Vector2(0.5f, 0.5f));
-        asset->SetName(file.stem().string());
-        break;
-      }
       case Kind::Data: asset = LoadDataAsset(file); break;
       case Kind::Registered: {
+        TypeRegistry::EnsureRegistered();  // modules register their loaders there
         auto loader = Loaders().find(std::type_index(type));
         if (loader == Loaders().end()) {
           throw InvalidCastException(fmt::format("No loader is registered for the asset type {} (asset '{}')",

@@ -10,10 +10,10 @@
 // with InvalidKeyException.
 //
 // Types by file: GameObject (a prefab: a scene-format JSON file with one root, kept as a detached
-// game object), TextAsset (any file), Texture2D and Sprite (images decoded with stb_image: PNG,
-// JPEG, TGA, BMP), data assets (a ScriptableObject type registered with ENGINE_ASSET, from a
-// JSON file naming its type), and the types other modules register a loader for (RegisterLoader:
-// audio clips, fonts, ...). A malformed file fails with ContentException naming it.
+// game object), TextAsset (any file), data assets (a ScriptableObject type registered with
+// ENGINE_ASSET, from a JSON file naming its type), and the types other modules register a loader
+// for (RegisterLoader: the renderer's textures and sprites, audio clips, fonts ...). A malformed
+// file fails with ContentException naming it.
 //
 // Cache and counts. A loaded asset is cached per key and type. Acquire (the handles of
 // Addressables) counts up, ReleaseAsset counts down; when the count reaches zero the asset leaves
@@ -36,7 +36,7 @@ namespace engine {
 class AssetDatabase {
  public:
   // The kinds of loadable assets; a type maps to one kind.
-  enum class Kind { Prefab, Text, Texture, Sprite, Data, Registered };
+  enum class Kind { Prefab, Text, Data, Registered };
 
   // Reads one file as an asset of a registered type; throws ContentException on a bad file.
   using Loader = std::function<Ref<Object>(const std::filesystem::path& file, std::string_view key)>;
@@ -79,7 +79,7 @@ class AssetDatabase {
   static int ReferenceCount(std::string_view key, Kind kind, const std::type_info& type = typeid(void));
   // True when key's asset of a kind is in the cache.
   static bool IsCached(std::string_view key, Kind kind, const std::type_info& type = typeid(void));
-  // The key of a loaded asset (a prefab's root game object, a texture ...), or empty.
+  // The key of a loaded asset (a prefab's root game object, a data asset ...), or empty.
   static std::string KeyOf(const Object* asset);
 
   // The kind a type loads as.
@@ -98,9 +98,7 @@ class AssetDatabase {
 }  // namespace engine
 
 #include "engine/assets/ScriptableObject.h"
-#include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/assets/Texture2D.h"
 
 namespace engine {
 
@@ -108,8 +106,6 @@ template <class T>
 constexpr AssetDatabase::Kind AssetDatabase::KindOf() {
   if constexpr (std::is_same_v<T, GameObject>) return Kind::Prefab;
   else if constexpr (std::is_same_v<T, TextAsset>) return Kind::Text;
-  else if constexpr (std::is_same_v<T, Texture2D>) return Kind::Texture;
-  else if constexpr (std::is_same_v<T, Sprite>) return Kind::Sprite;
   else if constexpr (std::is_base_of_v<ScriptableObject, T>) return Kind::Data;
   else {
     static_assert(std::is_base_of_v<Object, T>, "not a loadable asset type");

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb/stb_image_write.h>
-
 #include "TestComponents.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/Resources.h"
@@ -16,16 +14,7 @@ using Kind = engine::AssetDatabase::Kind;
 
 namespace {
 
-class AssetDatabaseTest : public AssetTest {
- protected:
-  // A 2x2 PNG: red, green on top; blue, white below.
-  void WritePng(const std::string& relative) {
-    const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
-    const auto path = m_scratch / relative;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_NE(stbi_write_png(path.c_str(), 2, 2, 4, pixels, 8), 0);
-  }
-};
+using AssetDatabaseTest = AssetTest;
 
 TEST_F(AssetDatabaseTest, KeysArePathsWithoutExtensionUnlessTheCatalogueNamesAnother) {
   EXPECT_EQ(AssetDatabase::ResolveKey("text/notes"), FixtureContent() / "text/notes.txt");
@@ -56,27 +45,6 @@ TEST_F(AssetDatabaseTest, BadKeysFailClearly) {
     } catch (const engine::InvalidKeyException& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
-  }
-}
-
-TEST_F(AssetDatabaseTest, ImagesDecodeToTexturesAndSprites) {
-  WritePng("art/icon.png");
-  auto texture = AssetDatabase::Load<engine::Texture2D>("art/icon");
-  ASSERT_EQ(texture->Width(), 2);
-  ASSERT_EQ(texture->Height(), 2);
-  EXPECT_EQ(texture->GetPixel32(0, 1), engine::Color32(255, 0, 0, 255));  // top left
-  EXPECT_EQ(texture->GetPixel32(1, 0), engine::Color32(255, 255, 255, 255));  // bottom right
-  auto sprite = AssetDatabase::Load<engine::Sprite>("art/icon");
-  EXPECT_EQ(sprite->Texture(), texture.Get());
-  EXPECT_EQ(sprite->SpriteRect().width, 2.0f);
-  EXPECT_EQ(sprite->Pivot(), engine::Vector2(0.5f, 0.5f));
-  WriteContent("art/broken.png", "not a png");
-  try {
-    AssetDatabase::Load<engine::Texture2D>("art/broken");
-    FAIL();
-  } catch (const engine::ContentException& e) {
-    EXPECT_NE(e.File().find("broken.png"), std::string::npos);
-    EXPECT_NE(e.Problem().find("cannot be decoded"), std::string::npos);
   }
 }
 
