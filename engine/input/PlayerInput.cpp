@@ -9,6 +9,7 @@ namespace engine {
 
 void PlayerInput::Reflect(Reflector& r) {
   MonoBehaviour::Reflect(r);
+  r.Field("m_actions", m_actions);
   r.Field("m_defaultActionMap", m_defaultActionMap);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/testing/TestWorld.h"
@@ -107,6 +108,21 @@ TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
   EXPECT_EQ(CurrentMap(), "Game");
   EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
   EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+}
+
+TEST_F(GameBootstrapTest, TheShippedBootSceneRunsToTheQuitRequest) {
+  engine::SceneManager::LoadScene("scenes/boot");
+  auto* shipped = engine::FindObjectOfType<GameBootstrap>();
+  ASSERT_NE(shipped, nullptr);
+  ASSERT_NE(shipped->ModeAParameters(), nullptr);
+  ASSERT_NE(shipped->ModeBParameters(), nullptr);
+  EXPECT_FLOAT_EQ(shipped->ModeBParameters()->TimeLimitSeconds(), 180.0f);
+  ASSERT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
+  EXPECT_EQ(engine::Application::ExitCode(), 0);
+  ASSERT_TRUE(shipped->ActionScope().has_value());
+  EXPECT_NE(shipped->GetActions().Slot(6), nullptr) << "the game's map holds the throw button";
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
 }
 
 TEST_F(GameBootstrapTest, WithAnInitialisedStoreClientTheRankingUsesTheStoresLeaderboards) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/assets/JsonUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/task/Task.h"
@@ -51,7 +52,7 @@ TEST(SteamClientHostTest, AskingTwiceMakesOneHostThatSurvivesSceneLoads) {
   EXPECT_FALSE(SteamClientHost::Initialized());
   EXPECT_EQ(SteamClientHost::Instance(), host);
   EXPECT_EQ(engine::FindObjectsOfType<SteamClientHost>().size(), 1u);
-  engine::SceneManager::LoadScene("elsewhere");
+  world.LoadEmptyScene("elsewhere");
   EXPECT_EQ(SteamClientHost::Instance(), host);
 }
 
@@ -76,24 +77,10 @@ TEST(GameParametersTest, MultipliersPastTheTable) {
   const Case cases[] = {{0, 1.0f, 1.0f}, {2, 2.0f, 2.0f}, {3, 2.0f, 2.4f}, {5, 2.0f, 3.2f}};
   GameParameters plain;
   GameParameterAsset timed;
-  struct Filler : engine::Reflector {
-    void OnArray(const char* name, const engine::ArrayField& field) override {
-      if (std::string(name) != "m_multiplierTable") return;
-      field.Resize(3);
-      const float values[] = {1.0f, 1.5f, 2.0f};
-      for (size_t i = 0; i < 3; ++i) {
-        struct Element : engine::Reflector {
-          float value;
-          void OnValue(const char*, const engine::ValueField& f) override { *static_cast<float*>(f.data) = value; }
-        } element;
-        element.value = values[i];
-        field.Element(i, element);
-      }
-    }
-  } filler;
   EXPECT_THROW(plain.GetMultiplier(0), engine::ArgumentOutOfRangeException);
-  plain.Reflect(filler);
-  timed.Reflect(filler);
+  const char* table = R"({"m_multiplierTable": [1.0, 1.5, 2.0]})";
+  engine::JsonUtility::FromJsonOverwrite(table, plain);
+  engine::JsonUtility::FromJsonOverwrite(table, timed);
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(plain.GetMultiplier(c.index), c.plain) << c.index;
     EXPECT_FLOAT_EQ(timed.GetMultiplier(c.index), c.timed) << c.index;
