@@ -6,10 +6,10 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/task/ThreadPool.h"
@@ -59,14 +59,6 @@ std::string ReadEntry(const EntryJob& job) {
   return bytes;
 }
 
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw engine::IOException(fmt::format("Cannot write '{}'", path.string()));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  if (!out) throw engine::IOException(fmt::format("Cannot write '{}'", path.string()));
-}
-
 // The thread-pool step of one entry: its directory, then its file. Throws on any failure.
 void ExtractEntry(const EntryJob& job) {
   if (job.destination.empty() || job.isLink) {
@@ -78,7 +70,7 @@ void ExtractEntry(const EntryJob& job) {
     return;
   }
   if (target.has_parent_path()) fs::create_directories(target.parent_path());
-  WriteFile(target, ReadEntry(job));
+  engine::AtomicFile::Write(target, ReadEntry(job));
 }
 
 }  // namespace

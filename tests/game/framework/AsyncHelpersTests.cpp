@@ -2,6 +2,7 @@
 // element, stream digests and zip extraction (the last two through the thread pool).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -163,6 +164,7 @@ class ZipExtensionsTest : public ::testing::Test {
   struct Entry {
     std::string name;
     std::string content;
+    bool isLink = false;  // stored as a symbolic link to `content`
   };
   // Writes a zip file of the entries under the world's data directory.
   std::string MakeZip(const std::string& fileName, const std::vector<Entry>& entries) {
@@ -177,7 +179,12 @@ class ZipExtensionsTest : public ::testing::Test {
     EXPECT_NE(archive, nullptr);
     for (const Entry& e : entries) {
       zip_source_t* source = zip_source_buffer(archive, e.content.data(), e.content.size(), 0);
-      EXPECT_GE(zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8), 0);
+      const zip_int64_t index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      EXPECT_GE(index, 0);
+      if (e.isLink) {
+        zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+      }
     }
     EXPECT_EQ(zip_close(archive), 0);
     return path;
@@ -228,16 +235,20 @@ TEST_F(ZipExtensionsTest, AFailingEntryIsCountedWhileTheOthersAreExtracted) {
 }
 
 TEST_F(ZipExtensionsTest, EntriesThatWouldLeaveTheDestinationAreRejected) {
-  const std::string zip = MakeZip(
-      "escape.zip", {{"../escaped.txt", "x"}, {"ok/../inside.txt", "in"}, {"/abs.txt", "y"}, {"C:/drive.txt", "z"}});
+  const std::string zip = MakeZip("escape.zip", {{"../escaped.txt", "x"},
+                                                 {"ok/../inside.txt", "in"},
+                                                 {"/abs.txt", "y"},
+                                                 {"C:/drive.txt", "z"},
+                                                 {"link", "..", true}});
   const fs::path out = world.DataDir() / "out";
   Task<bool> extract = Extract(zip, out);
   ASSERT_TRUE(RunToEnd(world, extract));
   EXPECT_FALSE(extract.GetResult());
-  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 3);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 4);
   EXPECT_FALSE(fs::exists(world.DataDir() / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(out / "link"))) << "a link entry is not written";
   EXPECT_EQ(ReadFile(out / "inside.txt"), "in") << "a path that stays inside after normalising is kept";
-  EXPECT_EQ(reports.size(), 4u);
+  EXPECT_EQ(reports.size(), 5u);
 
   EXPECT_EQ(game::ZipExtensions::DestinationPathOf("d", "a\\..\\..\\x"), "");
   EXPECT_EQ(game::ZipExtensions::DestinationPathOf("d", "a\\b.txt"), "d/a/b.txt");
