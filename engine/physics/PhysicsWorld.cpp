@@ -108,13 +108,6 @@ float SmallestHalfExtent(const ShapeDesc& d) {
   return MinimumSize;
 }
 
-// The world pose of a collider's shape centre.
-Pose ShapePose(const Collider* c, const Pose& objectPose) {
-  Pose p = objectPose;
-  p.position = objectPose.position + objectPose.rotation * Vector3::Scale(objectPose.scale, c->Center());
-  return p;
-}
-
 Vector3 CleanScale(const Vector3& s, bool& degenerate) {
   auto fix = [&](float v) {
     if (!std::isfinite(v) || std::fabs(v) < MinimumSize) {
@@ -124,6 +117,18 @@ Vector3 CleanScale(const Vector3& s, bool& degenerate) {
     return std::fabs(v);
   };
   return Vector3(fix(s.x), fix(s.y), fix(s.z));
+}
+
+Vector3 CleanScale(const Vector3& s) {
+  bool degenerate = false;
+  return CleanScale(s, degenerate);
+}
+
+// The world pose of a collider's shape centre (degenerate scales clamped as for the shape).
+Pose ShapePose(const Collider* c, const Pose& objectPose) {
+  Pose p = objectPose;
+  p.position = objectPose.position + objectPose.rotation * Vector3::Scale(CleanScale(objectPose.scale), c->Center());
+  return p;
 }
 
 }  // namespace
@@ -396,7 +401,7 @@ void World::RebuildBodyShape(Rigidbody* rb, const Pose& pose) {
   }
   if (n.direct) {
     shape = shapes[0].get();
-    n.directOffset = Vector3::Scale(pose.scale, n.parts[0]->Center());
+    n.directOffset = Vector3::Scale(CleanScale(pose.scale), n.parts[0]->Center());
   } else if (compound) {
     shape = compound.get();
   } else {
@@ -446,7 +451,9 @@ void World::ReconcileBody(Rigidbody* rb) {
         break;
       }
     }
-    if (n.direct && !n.shapeDirty && !(Vector3::Scale(pose.scale, n.parts[0]->Center()) == n.directOffset)) n.shapeDirty = true;
+    if (n.direct && !n.shapeDirty && !(Vector3::Scale(CleanScale(pose.scale), n.parts[0]->Center()) == n.directOffset)) {
+      n.shapeDirty = true;
+    }
   }
   const int layer = rb->GetGameObject()->Layer();
   const bool rebuild = n.shapeDirty;
