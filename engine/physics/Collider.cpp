@@ -28,7 +28,7 @@ void Collider::SetCenter(const Vector3& center) {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  if (m_native) return m_native->owner;
+  if (m_native && m_native->assigned) return m_native->owner;
   return GetComponentInParent<Rigidbody>();
 }
 

@@ -191,6 +191,7 @@ World::World(Engine& engine) : m_generation(engine.Generation()) {
 
 World::~World() {
   m_events.clear();
+  m_deliveryEvents.clear();
   m_live.clear();
   m_nextLive.clear();
   for (auto& c : m_colliders) {
@@ -270,8 +271,17 @@ void World::RemoveBody(Rigidbody* b) {
     EraseBody(*n);
     n.reset();
   }
+  // Its colliders become static (or move to another body) at the next reconcile; never keep a
+  // pointer to a body that may be freed.
   for (auto& c : m_colliders) {
-    if (c.Raw()->m_native && c.Raw()->m_native->owner == b) c.Raw()->m_native->assigned = false;
+    ColliderNative* cn = c.Raw()->m_native.get();
+    if (!cn || cn->owner != b) continue;
+    EraseStandalone(*cn);
+    cn->object.reset();
+    cn->btShape.reset();
+    cn->owner = nullptr;
+    cn->solidPart = false;
+    cn->assigned = false;
   }
   m_ownersDirty = true;
 }
@@ -813,11 +823,11 @@ void World::DeliverMessages() {
   m_delivering = true;
   // Handlers may change the world or step it (script mode): deliver from private copies, then
   // whatever those nested steps queued.
-  std::vector<Event> events;
-  std::vector<ContactPoint> contacts;
+  std::vector<Event>& events = m_deliveryEvents;
+  std::vector<ContactPoint>& contacts = m_deliveryContacts;
   while (!m_events.empty()) {
     events.swap(m_events);
-    contacts = m_contacts;
+    contacts.assign(m_contacts.begin(), m_contacts.end());
     for (const Event& e : events) {
       SendSide(e, true, contacts);
       SendSide(e, false, contacts);

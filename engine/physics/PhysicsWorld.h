@@ -201,6 +201,8 @@ class World {
   std::vector<StepPair> m_stepPairs;
   std::vector<ContactPoint> m_contacts;
   std::vector<Event> m_events;
+  std::vector<Event> m_deliveryEvents;          // reused by DeliverMessages
+  std::vector<ContactPoint> m_deliveryContacts;
   Collision m_collision;
   bool m_delivering = false;
 };

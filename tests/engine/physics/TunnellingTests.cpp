@@ -37,7 +37,10 @@ class TunnellingTest : public PhysicsTest, public ::testing::WithParamInterface<
   }
 };
 
-TEST_P(TunnellingTest, NoThrowPassesTheThinnestWall) {
+using WallTunnellingTest = TunnellingTest;
+using WaterTunnellingTest = TunnellingTest;
+
+TEST_P(WallTunnellingTest, NoThrowPassesTheThinnestWall) {
   GameObject* wall = GameObject::Create("wall");
   wall->AddComponent<BoxCollider>()->SetSize(Vector3(0.01f, 40, 40));  // 1 cm thick, at x = 0
   int escapes = 0;
@@ -57,8 +60,7 @@ TEST_P(TunnellingTest, NoThrowPassesTheThinnestWall) {
   EXPECT_EQ(escapes, 0);
 }
 
-TEST_P(TunnellingTest, NoThrowPassesTheWaterSurfaceUnnoticed) {
-  if (GetParam().impulse > 2.5f) GTEST_SKIP() << "water is only ever reached at throw speeds";
+TEST_P(WaterTunnellingTest, NoThrowPassesTheWaterSurfaceUnnoticed) {
   GameObject* water = GameObject::Create("water");
   water->SetLayer(LayerMask::Water);
   water->GetTransform()->SetPosition(Vector3(0, -0.25f, 0));
@@ -85,9 +87,14 @@ TEST_P(TunnellingTest, NoThrowPassesTheWaterSurfaceUnnoticed) {
   EXPECT_EQ(escapes, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forces, TunnellingTest,
+std::string CaseName(const ::testing::TestParamInfo<ThrowCase>& c) { return c.param.name; }
+
+// Walls also at ten times the throw force, where only the swept test keeps the ball out.
+INSTANTIATE_TEST_SUITE_P(Forces, WallTunnellingTest,
                          ::testing::Values(ThrowCase{"ThrowForce", 2.5f}, ThrowCase{"TenTimesThrowForce", 25.0f}),
-                         [](const ::testing::TestParamInfo<ThrowCase>& c) { return std::string(c.param.name); });
+                         CaseName);
+// Water is a trigger: it is only ever reached at throw speeds.
+INSTANTIATE_TEST_SUITE_P(Forces, WaterTunnellingTest, ::testing::Values(ThrowCase{"ThrowForce", 2.5f}), CaseName);
 
 }  // namespace
 }  // namespace physics_test
