@@ -50,8 +50,8 @@ class Collider : public Behaviour {
 
   // The Rigidbody this collider moves with, or null for a static collider.
   Rigidbody* AttachedRigidbody() const;
-  // The world-space axis-aligned box around the shape (as of the last physics step or query;
-  // an empty box at the object's position while the collider is disabled).
+  // The world-space axis-aligned box around the shape at the transform's current pose and scale
+  // (an empty box at the object's position while the collider is disabled).
   engine::Bounds Bounds() const;
 
   // The shape for a given world scale (engine-internal; sizes are clamped to a small minimum).

@@ -322,8 +322,7 @@ void World::DetachFromOwner(Collider* c) {
   n.solidPart = false;
 }
 
-std::unique_ptr<btCollisionShape> World::MakeShape(const ShapeDesc& d, Collider* c) {
-  (void)c;
+std::unique_ptr<btCollisionShape> World::MakeShape(const ShapeDesc& d) {
   switch (d.kind) {
     case ShapeDesc::Kind::Sphere: return std::make_unique<btSphereShape>(d.radius);
     case ShapeDesc::Kind::Box: return std::make_unique<btBoxShape>(ToBt(d.halfExtents));
@@ -376,7 +375,6 @@ void World::AssignOwners() {
 
 void World::RebuildBodyShape(Rigidbody* rb, const Pose& pose) {
   BodyNative& n = *rb->m_native;
-  const bool wasInWorld = n.inWorld;
   EraseBody(n);
   n.parts.clear();
   for (auto& ref : m_colliders) {
@@ -401,7 +399,7 @@ void World::RebuildBodyShape(Rigidbody* rb, const Pose& pose) {
     }
     c->m_native->shape = c->Shape(scale);
     minHalf = std::min(minHalf, SmallestHalfExtent(c->m_native->shape));
-    auto s = MakeShape(c->m_native->shape, c);
+    auto s = MakeShape(c->m_native->shape);
     if (compound) {
       const Pose sp = ShapePose(c, cp);
       btTransform local(ToBt(invBody * sp.rotation), ToBt(invBody * (sp.position - pose.position)));
@@ -445,7 +443,6 @@ void World::RebuildBodyShape(Rigidbody* rb, const Pose& pose) {
   n.body->setCcdSweptSphereRadius(minHalf > 0 ? minHalf * 0.9f : 0);
   n.mass = -1;
   n.shapeDirty = false;
-  (void)wasInWorld;
 }
 
 void World::ReconcileBody(Rigidbody* rb) {
@@ -582,7 +579,7 @@ void World::ReconcileStandalone(Collider* c) {
   if (reinsert) EraseStandalone(n);
   if (rebuild) {
     n.shape = std::move(desc);
-    auto shape = MakeShape(n.shape, c);
+    auto shape = MakeShape(n.shape);
     if (!n.object) {
       n.object = std::make_unique<btCollisionObject>();
       n.object->setUserPointer(&n.proxy);

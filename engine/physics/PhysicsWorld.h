@@ -180,7 +180,7 @@ class World {
   void GatherContacts();
   bool Registered(const Collider* c) const;
   void SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>& contacts);
-  std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d, Collider* c);
+  static std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& d);
 
   uint64_t m_generation;
   std::unique_ptr<btDefaultCollisionConfiguration> m_config;
