@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,10 @@ constexpr int Spheres = 200;
 constexpr float Radius = 0.1f;
 constexpr float Step = 0.02f;
 constexpr int StepsPerThrow = 250;
+// The same surfaces as the engine's default (friction 0.6 between two surfaces; Bullet multiplies
+// the two values) and the engine's default angular drag of 0.05 in Bullet's damping terms.
+const float SurfaceFriction = std::sqrt(0.6f);
+const float AngularDamping = 1.0f - std::pow(1.0f / (1.0f + Step * 0.05f), 1.0f / Step);
 
 struct Box {
   engine::Vector3 center, size;
@@ -96,6 +101,7 @@ void RawBulletStep(benchmark::State& state) {
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shapes.back().get());
+    o->setFriction(SurfaceFriction);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
     world.addCollisionObject(o.get());
     statics.push_back(std::move(o));
@@ -107,6 +113,8 @@ void RawBulletStep(benchmark::State& state) {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   for (int i = 0; i < Spheres; ++i) {
     bodies.push_back(std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &sphere, inertia)));
+    bodies.back()->setFriction(SurfaceFriction);
+    bodies.back()->setDamping(0, AngularDamping);
     bodies.back()->setCcdMotionThreshold(Radius);
     bodies.back()->setCcdSweptSphereRadius(Radius * 0.9f);
     world.addRigidBody(bodies.back().get());

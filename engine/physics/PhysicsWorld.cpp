@@ -769,6 +769,27 @@ void World::GatherContacts() {
 }
 
 
+namespace {
+// True when go has a behaviour that could hear a message. Most bodies have none, and this runs for
+// every contact of every step, so the answer is kept until the component list changes.
+bool HasListeners(const GameObject* go, ColliderNative* cache) {
+  const auto& components = go->Components();
+  const Component* last = components.empty() ? nullptr : components.back().Raw();
+  if (cache && cache->listenerObject == go && cache->listenerCount == components.size() && cache->listenerLast == last) {
+    return cache->hasListeners;
+  }
+  bool any = false;
+  for (const auto& c : components) any = any || dynamic_cast<const MonoBehaviour*>(c.Raw()) != nullptr;
+  if (cache) {
+    cache->listenerObject = go;
+    cache->listenerCount = components.size();
+    cache->listenerLast = last;
+    cache->hasListeners = any;
+  }
+  return any;
+}
+}  // namespace
+
 void World::SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>& contacts) {
   Collider* self = fromA ? e.a.Raw() : e.b.Raw();
   Collider* other = fromA ? e.b.Raw() : e.a.Raw();
@@ -777,6 +798,7 @@ void World::SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>
   Rigidbody* otherBody = other->AttachedRigidbody();
   GameObject* go = selfBody ? selfBody->GetGameObject() : self->GetGameObject();
   if (!go || go->IsDestroyed()) return;
+  if (!HasListeners(go, self->m_native.get())) return;
   Ref<GameObject> keep(go);
   if (!e.trigger) {
     const Vector3 vs = (selfBody && selfBody->m_native) ? selfBody->m_native->preVelocity : Vector3::Zero();

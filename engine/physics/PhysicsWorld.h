@@ -28,7 +28,9 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+class Component;
 class Engine;
+class GameObject;
 class Transform;
 }  // namespace engine
 
@@ -73,6 +75,11 @@ struct ColliderNative {
   std::unique_ptr<btCollisionObject> object;
   Proxy proxy;
   bool inWorld = false;
+  // Whether the message target has behaviours, kept while its component list looks unchanged.
+  const GameObject* listenerObject = nullptr;
+  size_t listenerCount = 0;
+  const Component* listenerLast = nullptr;
+  bool hasListeners = false;
 };
 
 struct BodyNative {
