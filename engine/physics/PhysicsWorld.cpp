@@ -448,14 +448,25 @@ void World::RebuildBodyShape(Rigidbody* rb, const Pose& pose) {
 void World::ReconcileBody(Rigidbody* rb) {
   BodyNative& n = *rb->m_native;
   const Pose pose = WorldPose(rb->GetTransform());
-  // Shape: rebuilt when a part's shape changes (its fields or its world scale).
+  // Shape: rebuilt when a part's shape changes (its fields or its world scale); a part that moved
+  // within the body (an animated child) is moved in the compound.
   if (!n.shapeDirty) {
-    for (Collider* c : n.parts) {
+    const Quaternion invBody = Quaternion::Inverse(pose.rotation);
+    for (size_t i = 0; i < n.parts.size(); ++i) {
+      Collider* c = n.parts[i];
       bool degenerate = false;
       const Pose cp = c->GetGameObject() == rb->GetGameObject() ? pose : WorldPose(c->GetTransform());
       if (!(c->Shape(CleanScale(cp.scale, degenerate)) == c->m_native->shape)) {
         n.shapeDirty = true;
         break;
+      }
+      if (!n.compound) continue;
+      const Pose sp = ShapePose(c, cp);
+      const btTransform local(ToBt(invBody * sp.rotation), ToBt(invBody * (sp.position - pose.position)));
+      const btTransform& was = n.compound->getChildTransform(static_cast<int>(i));
+      if ((local.getOrigin() - was.getOrigin()).length2() > 1e-12f ||
+          std::fabs(std::fabs(local.getRotation().dot(was.getRotation())) - 1.0f) > 1e-7f) {
+        n.compound->updateChildTransform(static_cast<int>(i), local, true);
       }
     }
     if (n.direct && !n.shapeDirty && !(Vector3::Scale(CleanScale(pose.scale), n.parts[0]->Center()) == n.directOffset)) {

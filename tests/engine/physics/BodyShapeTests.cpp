@@ -2,6 +2,7 @@
 // colliders static, and a trigger on a body travels with it.
 
 #include "PhysicsFixture.h"
+#include "engine/physics/RaycastHit.h"
 
 namespace physics_test {
 namespace {
@@ -55,6 +56,32 @@ TEST_F(BodyShapeTest, ATriggerOnABodyTravelsWithIt) {
   EXPECT_EQ(Count("sensor.TriggerEnter:post"), 1);
   EXPECT_EQ(Count("sensor.TriggerExit:post"), 1);
   EXPECT_GT(sensor->GetTransform()->Position().x, 5.0f) << "a trigger does not stop its body";
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(BodyShapeTest, AChildColliderMovedWithinItsBodyMovesInTheWorld) {
+  GameObject* body = GameObject::Create("body");
+  body->GetTransform()->SetPosition(Vector3(0, 5, 0));
+  body->AddComponent<Rigidbody>()->SetKinematic(true);
+  GameObject* arm = GameObject::Create("arm");
+  arm->GetTransform()->SetParent(body->GetTransform(), false);
+  arm->AddComponent<BoxCollider>();
+  GameObject* other = GameObject::Create("other");
+  other->GetTransform()->SetParent(body->GetTransform(), false);
+  other->GetTransform()->SetLocalPosition(Vector3(0, 3, 0));
+  other->AddComponent<SphereCollider>();
+  world.Step();
+  arm->GetTransform()->SetLocalPosition(Vector3(4, 0, 0));
+  world.Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(4, 5, -10), Vector3(0, 0, 1), hit));
+  EXPECT_EQ(hit.collider, arm->GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
 }
 
 }  // namespace

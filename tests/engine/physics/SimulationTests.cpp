@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Random.h"
 #include "engine/physics/RaycastHit.h"
+
+#include <fmt/format.h>
 
 namespace physics_test {
 namespace {
@@ -103,6 +106,46 @@ TEST_F(RaycastTest, SeesCollidersMadeAndMovedSinceTheLastStep) {
   EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
   near->GetComponent<SphereCollider>()->SetEnabled(false);
   EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), Vector3(0, 0, 1)));
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A seeded pile of balls, run for two seconds: the final poses and the message log.
+std::string RunPile() {
+  engine::testing::TestWorld world(0.02f);
+  std::vector<std::string> log;
+  GameObject* ground = GameObject::Create("ground");
+  ground->GetTransform()->SetPosition(Vector3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->SetSize(Vector3(4, 1, 4));
+  Random::InitState(99);
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 30; ++i) {
+    GameObject* b = GameObject::Create("b" + std::to_string(i));
+    b->GetTransform()->SetPosition(Vector3(Random::Range(-1.0f, 1.0f), 0.5f + 0.3f * static_cast<float>(i),
+                                           Random::Range(-1.0f, 1.0f)));
+    b->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    b->AddComponent<Rigidbody>();
+    b->AddComponent<Recorder>()->log = &log;
+    balls.push_back(b);
+  }
+  world.Step(100);
+  std::string out;
+  for (GameObject* b : balls) {
+    const Vector3 p = b->GetTransform()->Position();
+    out += fmt::format("{:.6f},{:.6f},{:.6f};", p.x, p.y, p.z);
+  }
+  for (const auto& e : log) out += e + "\n";
+  return out;
+}
+
+TEST(PhysicsDeterminism, TheSameSeededPlayGivesTheSamePosesAndMessages) {
+  const std::string first = RunPile();
+  EXPECT_GT(first.size(), 1000u);
+  EXPECT_EQ(RunPile(), first);
 }
 
 }  // namespace
