@@ -166,7 +166,7 @@ Collider* Proxy::ColliderAt(int index) const {
   return collider;
 }
 
-// [SECTION] World
+// [SECTION] World lifetime and registration
 
 World::World(Engine& engine) : m_generation(engine.Generation()) {
   m_config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -342,6 +342,8 @@ std::unique_ptr<btCollisionShape> World::MakeShape(const ShapeDesc& d) {
   }
   return std::make_unique<btSphereShape>(MinimumSize);
 }
+
+// [SECTION] Reconcile
 
 // Decides which body each collider moves with, and whether it is part of that body's shape.
 void World::AssignOwners() {
@@ -626,6 +628,8 @@ void World::SyncForQuery() {
   m_world->updateAabbs();
 }
 
+// [SECTION] Step
+
 void World::ApplyForces(float dt) {
   for (auto& ref : m_bodies) {
     Rigidbody* rb = ref.Raw();
@@ -694,6 +698,8 @@ void World::Step(float dt) {
   WriteBack();
   GatherContacts();
 }
+
+// [SECTION] Contacts
 
 void World::GatherContacts() {
   m_stepPairs.clear();
@@ -779,6 +785,8 @@ void World::GatherContacts() {
   m_live.swap(m_nextLive);
 }
 
+
+// [SECTION] Delivery
 
 namespace {
 // True when go has a behaviour that could hear a message. Most bodies have none, and this runs for
@@ -866,6 +874,8 @@ void World::DeliverMessages() {
   }
   m_delivering = false;
 }
+
+// [SECTION] Queries
 
 bool World::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance, uint32_t mask,
                     QueryTriggerInteraction triggers) {

@@ -10,7 +10,8 @@
 //
 // [SECTION] Poses          world poses of transforms, exact and without matrices
 // [SECTION] Natives        the Bullet twins of bodies and colliders
-// [SECTION] World          stepping, contacts, messages, queries
+// [SECTION] World          the class; in PhysicsWorld.cpp also: World lifetime and registration,
+//                          Reconcile, Step, Contacts, Delivery, Queries
 
 #include <btBulletDynamicsCommon.h>
 
