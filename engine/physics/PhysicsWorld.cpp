@@ -837,6 +837,7 @@ void World::SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>
   for (size_t k = 0; k < components.size(); ++k) {
     auto* mb = dynamic_cast<MonoBehaviour*>(components[k].Raw());
     if (!mb || mb->IsDestroyed()) continue;
+    const Ref<MonoBehaviour> hold(mb);  // a handler may destroy its own behaviour
     if (go->IsDestroyed() || self->IsDestroyed() || other->IsDestroyed()) return;
     Lifecycle::Guarded([&] {
       if (e.trigger) {

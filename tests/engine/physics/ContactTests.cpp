@@ -135,6 +135,28 @@ TEST_F(HandlerTest, DestroyingItsObjectEndsEveryMessageToAndAboutIt) {
   EXPECT_TRUE(log.empty());
 }
 
+// Destroys itself at once, then keeps using its own members.
+class SelfDestroyer : public MonoBehaviour {
+ public:
+  int* heard = nullptr;
+  std::vector<int> touched;
+  void OnCollisionEnter(const Collision&) override {
+    Object::DestroyImmediate(this);
+    touched.push_back(1);
+    ++*heard;
+  }
+};
+
+TEST_F(HandlerTest, ABehaviourThatDestroysItselfMayFinishItsHandler) {
+  int heard = 0;
+  first->AddComponent<SelfDestroyer>()->heard = &heard;
+  ASSERT_TRUE(world.StepUntil([&] { return !log.empty(); }, 50));
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(first->GetComponent<SelfDestroyer>(), nullptr);
+  world.Step(5);
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(HandlerTest, DeferredDestroyTakesTheObjectOutAtTheEndOfTheFrame) {
   Ref<GameObject> doomed(first);
   firstRec->onEnter = [&](const Collision&) { Object::Destroy(doomed); };
