@@ -16,6 +16,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/rx/ObjectStreams.h"
 
 namespace engine::physics {
 namespace {
@@ -817,7 +818,9 @@ void World::SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>
   Rigidbody* otherBody = other->AttachedRigidbody();
   GameObject* go = selfBody ? selfBody->GetGameObject() : self->GetGameObject();
   if (!go || go->IsDestroyed()) return;
-  if (!HasListeners(go, self->m_native.get())) return;
+  // Behaviours hear first, then the object's reactive streams (which may have listeners without
+  // any behaviour on the object).
+  const bool behaviours = HasListeners(go, self->m_native.get());
   Ref<GameObject> keep(go);
   if (!e.trigger) {
     const Vector3 vs = (selfBody && selfBody->m_native) ? selfBody->m_native->preVelocity : Vector3::Zero();
@@ -834,7 +837,7 @@ void World::SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>
     }
   }
   const auto& components = go->Components();
-  for (size_t k = 0; k < components.size(); ++k) {
+  for (size_t k = 0; behaviours && k < components.size(); ++k) {
     auto* mb = dynamic_cast<MonoBehaviour*>(components[k].Raw());
     if (!mb || mb->IsDestroyed()) continue;
     const Ref<MonoBehaviour> hold(mb);  // a handler may destroy its own behaviour
@@ -855,6 +858,22 @@ void World::SendSide(const Event& e, bool fromA, const std::vector<ContactPoint>
       }
     });
   }
+  if (go->IsDestroyed() || self->IsDestroyed() || other->IsDestroyed()) return;
+  Lifecycle::Guarded([&] {
+    if (e.trigger) {
+      switch (e.kind) {
+        case EventKind::Enter: rx::PublishTriggerEnter(go, *other); break;
+        case EventKind::Stay: rx::PublishTriggerStay(go, *other); break;
+        case EventKind::Exit: rx::PublishTriggerExit(go, *other); break;
+      }
+    } else {
+      switch (e.kind) {
+        case EventKind::Enter: rx::PublishCollisionEnter(go, m_collision); break;
+        case EventKind::Stay: rx::PublishCollisionStay(go, m_collision); break;
+        case EventKind::Exit: rx::PublishCollisionExit(go, m_collision); break;
+      }
+    }
+  });
 }
 
 void World::DeliverMessages() {
