@@ -780,7 +780,7 @@ void World::GatherContacts() {
       const StepPair& s = m_stepPairs[i++];
       LivePair& l = m_live[j++];
       m_events.push_back(Event{EventKind::Stay, s.trigger, l.a, l.b, s.firstContact, s.contactCount});
-      m_nextLive.push_back(l);
+      m_nextLive.push_back(std::move(l));
     }
   }
   m_live.swap(m_nextLive);
