@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticState.h"
+#include "engine/task/TaskCompletionSource.h"
 
 namespace game {
 
@@ -21,18 +21,6 @@ using engine::VoiceHandle;
 using engine::audio::VoiceState;
 
 namespace {
-
-Ref<SoundManager>& StoredInstance() {
-  static Ref<SoundManager> instance;
-  return instance;
-}
-
-void ResetSoundManagerInstance() { StoredInstance() = nullptr; }
-
-[[maybe_unused]] const bool g_resetRegistered = [] {
-  engine::RegisterStaticReset(&ResetSoundManagerInstance);
-  return true;
-}();
 
 // The kit keeps one callback per runtime; it forwards to whichever manager is registered now.
 void ForwardSheetReleased(engine::CueSheetAsset& asset) {
@@ -69,35 +57,10 @@ void SoundManager::CueSheetEntry::ClearPlayers() {
 
 SoundManager::SoundManager() : m_addressFormat(DefaultAddressFormat) {}
 
-SoundManager* SoundManager::RawInstance() { return StoredInstance().Get(); }
-
-SoundManager* SoundManager::Instance() {
-  Ref<SoundManager>& stored = StoredInstance();
-  if (!stored) stored = engine::FindObjectOfType<SoundManager>(true);
-  if (!stored) Log::Warning("SceneSingleton: no instance of game::SoundManager in the scene");
-  return stored.Get();
-}
-
-bool SoundManager::Register() {
-  Ref<SoundManager>& stored = StoredInstance();
-  if (!stored) {
-    stored = this;
-    return true;
-  }
-  if (Instance() == this) return true;
-  Destroy(this);
-  return false;
-}
-
-void SoundManager::Awake() {
-  if (Register()) OnRegistered();
-}
-
-void SoundManager::OnDestroy() {
-  // The players go with the manager, so no voice outlives the registry that knows it.
+void SoundManager::OnReleased() {
+  // Only the registered manager has players; a duplicate that removed itself has none.
   const std::vector<EntryPtr> entries = m_cueSheets;
   for (const EntryPtr& entry : entries) entry->ClearPlayers();
-  if (StoredInstance().Raw() == this) StoredInstance() = nullptr;
 }
 
 void SoundManager::OnRegistered() {
@@ -345,29 +308,45 @@ bool SoundManager::SetVolume(std::string_view parameter, float linearVolume) {
 
 // [SECTION] Loading
 
-SoundTask SoundManager::LoadCueSheetAsync(std::string_view sheetName) {
-  if (FindCueSheetEntry(sheetName)) return SoundTask::Completed();
+engine::Task<> SoundManager::LoadCueSheetAsync(std::string_view sheetName) {
+  if (FindCueSheetEntry(sheetName)) return engine::Task<>::CompletedTask();
   auto entry = std::make_shared<CueSheetEntry>(std::string(sheetName));
   m_cueSheets.push_back(entry);
-  SoundTask done;
-  Ref<SoundManager> self(this);
-  engine::AudioContent::LoadCueSheetAsync(
-      GetAddress(sheetName), [self, entry, done](Ref<engine::CueSheetAsset> sheet, std::exception_ptr error) {
-        if (!self->IsDestroyed()) {
-          if (!error && !sheet) {
-            error = std::make_exception_ptr(engine::InvalidOperationException(
-                fmt::format("SoundManager: cue sheet '{}' loaded as nothing", entry->Name)));
-          }
-          if (error) {
-            Log::Exception(error);
-            self->RemoveEntry(entry.get());
-          } else {
-            entry->SetAsset(std::move(sheet));
-          }
-        }
-        done.Complete();
-      });
-  return done;
+  return LoadEntryAsync(Ref<SoundManager>(this), std::move(entry));
+}
+
+// Not a member coroutine: a load that outlives its manager still ends normally, it never fails
+// toward its caller.
+engine::Task<> SoundManager::LoadEntryAsync(Ref<SoundManager> self, EntryPtr entry) {
+  engine::TaskCompletionSource<Ref<engine::CueSheetAsset>> loaded;
+  auto onLoaded = [loaded](Ref<engine::CueSheetAsset> sheet, std::exception_ptr error) mutable {
+    if (error) {
+      loaded.TrySetException(error);
+    } else {
+      loaded.TrySetResult(std::move(sheet));
+    }
+  };
+  engine::AudioContent::LoadCueSheetAsync(self->GetAddress(entry->Name), std::move(onLoaded));
+  std::exception_ptr error;
+  Ref<engine::CueSheetAsset> sheet;
+  try {
+    sheet = co_await loaded.GetTask();
+  } catch (const engine::OperationCanceledException&) {
+    throw;  // play stopped while loading
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (self->IsDestroyed()) co_return;
+  if (!error && !sheet) {
+    error = std::make_exception_ptr(
+        engine::InvalidOperationException(fmt::format("SoundManager: cue sheet '{}' loaded as nothing", entry->Name)));
+  }
+  if (error) {
+    Log::Exception(error);
+    self->RemoveEntry(entry.get());
+  } else {
+    entry->SetAsset(std::move(sheet));
+  }
 }
 
 void SoundManager::UnloadCueSheet(std::string_view sheetName) {

@@ -63,7 +63,7 @@ class SoundFixture : public ::testing::Test {
 
   // Loads the sheets and steps until the load has finished.
   void Load(const std::vector<std::string>& sheets) {
-    game::SoundTask task = game::SoundApi::InitializeAsync(sheets);
+    engine::Task<> task = game::SoundApi::InitializeAsync(sheets);
     ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 10));
   }
   engine::VoiceHandle Slot(game::SlotList list, int index) const { return manager->Slots(list).at(index); }
