@@ -157,44 +157,44 @@ TEST_F(GameInputTests, TwoSubscriptionsAddTwoHandlersAndEndingOneKeepsTheOther) 
   engine::InputAction& submit = *Actions().Action3();
   const size_t before = submit.StartedEvent().HandlerCount();
   std::vector<std::string> seen;
-  ActionEventSubscription first =
+  engine::rx::DisposablePtr first =
       InputActionObservables::ObserveStarted(submit).Subscribe([&](const auto& c) {
         EXPECT_TRUE(c.Started());
         seen.push_back("first");
       });
-  ActionEventSubscription second =
+  engine::rx::DisposablePtr second =
       InputActionObservables::ObserveStarted(submit).Subscribe([&](const auto&) { seen.push_back("second"); });
   EXPECT_EQ(submit.StartedEvent().HandlerCount(), before + 2);
   ScriptedInput::PressKey(Key::Enter);
   world.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
 
-  first.Dispose();
-  first.Dispose();  // twice is harmless
+  first->Dispose();
+  first->Dispose();  // twice is harmless
   EXPECT_EQ(submit.StartedEvent().HandlerCount(), before + 1);
   ScriptedInput::ReleaseKey(Key::Enter);
   world.Step();
   ScriptedInput::PressKey(Key::Enter);
   world.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "second"}));
-  second.Dispose();
+  second->Dispose();
 }
 
 TEST_F(GameInputTests, EndingASubscriptionBeforeAnyPressDeliversNothing) {
   int started = 0, performed = 0;
-  ActionEventSubscription s1 =
+  engine::rx::DisposablePtr s1 =
       InputActionObservables::ObserveStarted(*Actions().Action6()).Subscribe([&](const auto&) { ++started; });
-  ActionEventSubscription s2 =
+  engine::rx::DisposablePtr s2 =
       InputActionObservables::ObservePerformed(*Actions().Action6()).Subscribe([&](const auto& c) {
         EXPECT_TRUE(c.Performed());
         ++performed;
       });
-  s1.Dispose();
+  s1->Dispose();
   ScriptedInput::PressKey(Key::Space);
   world.Step();
   EXPECT_EQ(started, 0);
   EXPECT_EQ(performed, 1);
-  s2.Dispose();
+  s2->Dispose();
 }
 
 }  // namespace
