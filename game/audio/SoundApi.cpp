@@ -1,5 +1,6 @@
 #include "game/audio/SoundApi.h"
 
+#include "engine/assets/PlayerPrefs.h"
 #include "engine/core/StaticState.h"
 #include "engine/task/WhenAll.h"
 
@@ -162,6 +163,13 @@ engine::Task<> SoundApi::CompletedAsync(float seconds) {
   (void)seconds;
   co_await engine::Task<>::CompletedTask();
 }
+
+bool SoundApi::SoundFlag1() { return engine::PlayerPrefs::GetInt(SoundFlag1Key, 1) != 0; }
+void SoundApi::SetSoundFlag1(bool on) { engine::PlayerPrefs::SetInt(SoundFlag1Key, on ? 1 : 0); }
+bool SoundApi::SoundFlag2() { return engine::PlayerPrefs::GetInt(SoundFlag2Key, 1) != 0; }
+void SoundApi::SetSoundFlag2(bool on) { engine::PlayerPrefs::SetInt(SoundFlag2Key, on ? 1 : 0); }
+bool SoundApi::SoundFlag3() { return engine::PlayerPrefs::GetInt(SoundFlag3Key, 1) != 0; }
+void SoundApi::SetSoundFlag3(bool on) { engine::PlayerPrefs::SetInt(SoundFlag3Key, on ? 1 : 0); }
 
 int32_t SoundApi::StoredValue() noexcept { return StoredValueSlot(); }
 void SoundApi::SetStoredValue(int32_t value) { StoredValueSlot() = value; }

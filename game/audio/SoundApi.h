@@ -108,6 +108,17 @@ struct SoundApi {
   // PlaySecondaryCue of the composed name; the secondary slot index or -1.
   static int PlayComposedSecondaryCue(std::string_view first, std::string_view second, bool allowNewSlot = false);
 
+  // [Flags] Three switches kept in the player preferences (as 1 or 0, under their keys), on by default.
+  static constexpr std::string_view SoundFlag1Key = "SoundFlag1";
+  static constexpr std::string_view SoundFlag2Key = "SoundFlag2";
+  static constexpr std::string_view SoundFlag3Key = "SoundFlag3";
+  static bool SoundFlag1();
+  static void SetSoundFlag1(bool on);
+  static bool SoundFlag2();
+  static void SetSoundFlag2(bool on);
+  static bool SoundFlag3();
+  static void SetSoundFlag3(bool on);
+
   // [Misc] An operation that completes at once (the duration is not used).
   static engine::Task<> CompletedAsync(float seconds = 0.0f);
   // A stored integer, 0 when play starts; only kept and read back.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/PlayerPrefs.h"
 #include "engine/core/GameObject.h"
 #include "game/audio/AudioClipPlayer.h"
 #include "tests/game/audio/SoundFixture.h"
@@ -98,6 +99,32 @@ TEST(SoundFacadeStaticsTest, TheStoredValueAndTheClipPlayersStaticsStartFreshInE
     EXPECT_FALSE(game::AudioClipPlayer::Enabled());
     EXPECT_EQ(game::AudioClipPlayer::Counter(), -3);
   }
+}
+
+TEST(SoundFacadeStaticsTest, EachSoundFlagIsOnByDefaultAndKeptUnderItsOwnKeyAsOneOrZero) {
+  struct Flag {
+    bool (*get)();
+    void (*set)(bool);
+    std::string_view key;
+  };
+  const Flag flags[] = {{&SoundApi::SoundFlag1, &SoundApi::SetSoundFlag1, SoundApi::SoundFlag1Key},
+                        {&SoundApi::SoundFlag2, &SoundApi::SetSoundFlag2, SoundApi::SoundFlag2Key},
+                        {&SoundApi::SoundFlag3, &SoundApi::SetSoundFlag3, SoundApi::SoundFlag3Key}};
+  engine::testing::TestWorld world;
+  for (const Flag& flag : flags) {
+    SCOPED_TRACE(flag.key);
+    EXPECT_TRUE(flag.get());  // also after the flags before it were turned off
+    flag.set(false);
+    EXPECT_FALSE(flag.get());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(flag.key, -1), 0);
+    engine::PlayerPrefs::SetInt(flag.key, 7);  // any value but 0 reads as on
+    EXPECT_TRUE(flag.get());
+    flag.set(true);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(flag.key, -1), 1);
+    flag.set(false);
+  }
+  // Each stayed off while the later ones changed.
+  EXPECT_FALSE(SoundApi::SoundFlag1() || SoundApi::SoundFlag2() || SoundApi::SoundFlag3());
 }
 
 TEST(SoundFacadeStaticsTest, TheAsyncNoOpsAreCompleteAtOnceWithoutAManager) {
