@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/input/ScriptedInput.h"
@@ -23,9 +26,13 @@ using engine::GamepadFamily;
 using engine::Key;
 using engine::ScriptedInput;
 
-engine::Ref<engine::InputActionAsset> LoadGameInput() {
-  return engine::InputActionAsset::LoadFromFile(std::filesystem::path(TM_CONTENT_DIR) /
-                                                (std::string(GameInputAssetKey) + ".json"));
+// The input object as a scene holds it: the player input names the game's asset by key.
+std::string InputSceneJson() {
+  return R"({"objects": [{"id": 1, "name": "Input", "components": [
+      {"type": "PlayerInput", "fields": {"m_actions": ")" +
+         std::string(GameInputAssetKey) + R"(", "m_defaultActionMap": ")" + std::string(GameActionMapName) +
+         R"("}},
+      {"type": "InputSystemManager"}]}]})";
 }
 
 class GameInputTests : public ::testing::Test {
@@ -33,17 +40,23 @@ class GameInputTests : public ::testing::Test {
   engine::testing::TestWorld world;
   engine::Keyboard& keyboard = ScriptedInput::AddKeyboard();
   engine::Mouse& mouse = ScriptedInput::AddMouse();
-  engine::Ref<engine::InputActionAsset> asset = LoadGameInput();
   ActionMapScope scope;
 
   void SetUp() override {
-    engine::GameObject* go = engine::GameObject::Create("Input");
-    go->AddComponent<engine::PlayerInput>()->SetActions(asset);
-    go->AddComponent<InputSystemManager>();
+    engine::SceneFile::LoadInto(*engine::SceneManager::GetActiveScene(), InputSceneJson(), "input scene");
     scope = ActionMapScope(GameActionMapName);
   }
   const InputActionSet& Actions() const { return scope.Actions(); }
 };
+
+TEST_F(GameInputTests, TheSceneLoadsTheGameAssetByItsKeyOnce) {
+  engine::PlayerInput* player = engine::FindObjectOfType<engine::PlayerInput>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->Actions(), nullptr);
+  EXPECT_EQ(player->ActionsKey(), GameInputAssetKey);
+  EXPECT_EQ(player->Actions(), engine::AssetDatabase::Load<engine::InputActionAsset>(GameInputAssetKey).Get());
+  EXPECT_EQ(engine::AssetDatabase::KeyOf(player->Actions()), GameInputAssetKey);
+}
 
 TEST_F(GameInputTests, TheGameMapFillsEverySlot) {
   for (int i = 0; i < InputActionSlotCount; ++i) {
