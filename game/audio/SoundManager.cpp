@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioContent.h"
 #include "engine/audio/CueKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneManager.h"
-#include "engine/task/TaskCompletionSource.h"
 
 namespace game {
 
@@ -318,19 +316,11 @@ engine::Task<> SoundManager::LoadCueSheetAsync(std::string_view sheetName) {
 // Not a member coroutine: a load that outlives its manager still ends normally, it never fails
 // toward its caller.
 engine::Task<> SoundManager::LoadEntryAsync(Ref<SoundManager> self, EntryPtr entry) {
-  engine::TaskCompletionSource<Ref<engine::CueSheetAsset>> loaded;
-  auto onLoaded = [loaded](Ref<engine::CueSheetAsset> sheet, std::exception_ptr error) mutable {
-    if (error) {
-      loaded.TrySetException(error);
-    } else {
-      loaded.TrySetResult(std::move(sheet));
-    }
-  };
-  engine::AudioContent::LoadCueSheetAsync(self->GetAddress(entry->Name), std::move(onLoaded));
   std::exception_ptr error;
-  Ref<engine::CueSheetAsset> sheet;
+  engine::CueSheetAsset* sheet = nullptr;
   try {
-    sheet = co_await loaded.GetTask();
+    entry->Handle = engine::Addressables::LoadAssetAsync<engine::CueSheetAsset>(self->GetAddress(entry->Name));
+    sheet = co_await entry->Handle;
   } catch (const engine::OperationCanceledException&) {
     throw;  // play stopped while loading
   } catch (...) {
@@ -343,9 +333,10 @@ engine::Task<> SoundManager::LoadEntryAsync(Ref<SoundManager> self, EntryPtr ent
   }
   if (error) {
     Log::Exception(error);
+    if (entry->Handle.IsValid()) entry->Handle.Release();
     self->RemoveEntry(entry.get());
   } else {
-    entry->SetAsset(std::move(sheet));
+    entry->SetAsset(Ref<engine::CueSheetAsset>(sheet));
   }
 }
 
@@ -364,7 +355,9 @@ void SoundManager::UnloadCueSheet(std::string_view sheetName) {
 }
 
 void SoundManager::OnCueSheetNoLongerUsed(engine::CueSheetAsset& asset) {
-  // Clips stay cached by the content loader; releasing the sheet is dropping our reference.
+  for (const EntryPtr& entry : m_cueSheets) {
+    if (entry->Asset.Raw() == &asset && entry->Handle.IsValid()) entry->Handle.Release();
+  }
   if (CueSheetEntry* entry = FindCueSheetEntry(asset.Sheet().name)) RemoveEntry(entry);
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/Addressables.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/CueKitSettings.h"
@@ -54,6 +55,8 @@ class SoundManager final : public SceneSingleton<SoundManager> {
 
     std::string Name;
     engine::Ref<engine::CueSheetAsset> Asset;
+    // The load that brought the asset; released when the kit no longer uses the sheet.
+    engine::AsyncOperationHandle<engine::CueSheetAsset> Handle;
     std::optional<std::vector<std::unique_ptr<engine::CuePlayer>>> Players;
   };
   using EntryPtr = std::shared_ptr<CueSheetEntry>;
@@ -126,7 +129,8 @@ class SoundManager final : public SceneSingleton<SoundManager> {
   // Disposes the players of the named sheet (the kit then reports the sheet as no longer used,
   // which drops it); logs an error when the name is not registered.
   void UnloadCueSheet(std::string_view sheetName);
-  // The kit's callback for a sheet whose last player was disposed: drops its entry.
+  // The kit's callback for a sheet whose last player was disposed: releases the asset and drops
+  // the entry of the sheet's name.
   void OnCueSheetNoLongerUsed(engine::CueSheetAsset& asset);
 
   // [Access]

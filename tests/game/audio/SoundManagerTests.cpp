@@ -219,6 +219,20 @@ TEST_F(SoundManagerTest, UnloadingASheetWithPlayersDropsItAndWithoutPlayersLeave
   EXPECT_TRUE(world.HasLog(LogType::Error, "NeverLoaded"));
 }
 
+TEST_F(SoundManagerTest, ASheetHoldsOneAssetReferenceUntilTheKitNoLongerUsesIt) {
+  const auto references = [] {
+    return engine::AssetDatabase::ReferenceCount("audio/cuesheets/Fx", engine::AssetDatabase::Kind::Registered,
+                                                 typeid(engine::CueSheetAsset));
+  };
+  EXPECT_EQ(references(), 1);
+  ASSERT_EQ(SoundApi::PlaySoundCue("Short"), 0);
+  SoundApi::UnloadCueSheet("Fx");
+  EXPECT_EQ(references(), 0);
+  Load({"Fx"});  // read again, a new entry
+  EXPECT_EQ(references(), 1);
+  EXPECT_EQ(SoundApi::PlaySoundCue("Short"), 0);
+}
+
 TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) {
   SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
   SoundApi::UnloadCueSheet("Fx");
@@ -275,7 +289,7 @@ TEST_F(SoundLoadTest, AnUnsafeKeyIsRefusedLikeAMissingOne) {
   manager->SetAddressFormat("../{0}");
   engine::Task<> task = SoundApi::LoadCueSheetAsync("Fx");
   ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 5));
-  EXPECT_TRUE(world.HasLog(LogType::Exception, "not a content key"));
+  EXPECT_TRUE(world.HasLog(LogType::Exception, "Invalid asset key"));
   EXPECT_TRUE(SoundApi::CueSheets().empty());
 }
 
