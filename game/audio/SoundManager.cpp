@@ -59,6 +59,10 @@ void SoundManager::OnReleased() {
   // Only the registered manager has players; a duplicate that removed itself has none.
   const std::vector<EntryPtr> entries = m_cueSheets;
   for (const EntryPtr& entry : entries) entry->ClearPlayers();
+  // Sheets none of whose cues played still hold their asset.
+  for (const EntryPtr& entry : entries) {
+    if (entry->Handle.IsValid()) entry->Handle.Release();
+  }
 }
 
 void SoundManager::OnRegistered() {
@@ -326,7 +330,10 @@ engine::Task<> SoundManager::LoadEntryAsync(Ref<SoundManager> self, EntryPtr ent
   } catch (...) {
     error = std::current_exception();
   }
-  if (self->IsDestroyed()) co_return;
+  if (self->IsDestroyed()) {
+    if (entry->Handle.IsValid()) entry->Handle.Release();
+    co_return;
+  }
   if (!error && !sheet) {
     error = std::make_exception_ptr(
         engine::InvalidOperationException(fmt::format("SoundManager: cue sheet '{}' loaded as nothing", entry->Name)));

@@ -231,6 +231,13 @@ TEST_F(SoundManagerTest, ASheetHoldsOneAssetReferenceUntilTheKitNoLongerUsesIt) 
   Load({"Fx"});  // read again, a new entry
   EXPECT_EQ(references(), 1);
   EXPECT_EQ(SoundApi::PlaySoundCue("Short"), 0);
+  // The manager's end lets go of every sheet, played or not.
+  engine::Object::Destroy(manager->GetGameObject());
+  world.Step(1);
+  EXPECT_EQ(references(), 0);
+  EXPECT_EQ(engine::AssetDatabase::ReferenceCount("audio/cuesheets/Other", engine::AssetDatabase::Kind::Registered,
+                                                  typeid(engine::CueSheetAsset)),
+            0);
 }
 
 TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) {
@@ -283,6 +290,9 @@ TEST_F(SoundLoadTest, ALoadOutlivingItsManagerStillEndsNormally) {
   ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 5));
   EXPECT_EQ(task.Status(), engine::TaskStatus::Succeeded);
   EXPECT_EQ(world.CountLogs(LogType::Exception), 0);
+  EXPECT_EQ(engine::AssetDatabase::ReferenceCount("audio/cuesheets/Fx", engine::AssetDatabase::Kind::Registered,
+                                                  typeid(engine::CueSheetAsset)),
+            0);
 }
 
 TEST_F(SoundLoadTest, AnUnsafeKeyIsRefusedLikeAMissingOne) {
