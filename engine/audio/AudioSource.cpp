@@ -72,6 +72,4 @@ void AudioSource::Reflect(Reflector& r) {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
-void RegisterTypes_engine_audio() { ENGINE_COMPONENT(AudioSource); }
-
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // CueKitSettings: the cue kit's settings asset: the mixer the kit plays into and the categories
 // that route cues to its groups. A cue whose category is unknown (or empty) plays at unity gain.
-// JSON form: {"categories": [{"name": "BGM", "group": "BGM"}, ...]} with the mixer given apart.
+// JSON form: {"categories": [{"name": "BGM", "group": "BGM"}, ...]} with the mixer given apart; as an
+// asset the file also names its mixer by key ("mixer": "audio/GameMixer").
 
 #include <atomic>
 #include <memory>

@@ -8,6 +8,7 @@
 //         { "action": "Yaw", "composite": "1DAxis", "parameters": "whichSideWins=1",
 //           "parts": { "negative": ["<Keyboard>/leftArrow"], "positive": "<Keyboard>/rightArrow" } } ] } ] }
 // Action types: "Button" or "Value". A part takes one path or a list of paths.
+// A registered asset type: the asset database loads it by key ("input/GameInput").
 
 #include <filesystem>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 
@@ -15,15 +16,17 @@ void PlayerInput::Reflect(Reflector& r) {
 
 void PlayerInput::SetActions(Ref<InputActionAsset> actions) {
   MakeCurrent(nullptr);
-  m_actions = std::move(actions);
-  if (m_actions && !m_defaultActionMap.empty()) SwitchCurrentActionMap(m_defaultActionMap);
+  m_actions.SetKey(AssetDatabase::KeyOf(actions.Get()));
+  m_actions.SetAsset(std::move(actions));
+  if (Actions() && !m_defaultActionMap.empty()) SwitchCurrentActionMap(m_defaultActionMap);
 }
 
 void PlayerInput::SwitchCurrentActionMap(std::string_view mapName) {
-  InputActionMap* map = m_actions ? m_actions->FindActionMap(mapName) : nullptr;
+  InputActionAsset* actions = Actions();
+  InputActionMap* map = actions ? actions->FindActionMap(mapName) : nullptr;
   if (!map) {
     Log::Error(fmt::format("Cannot find action map '{}' in actions '{}'", mapName,
-                           m_actions ? m_actions->Name() : std::string("(none)")));
+                           actions ? actions->Name() : std::string("(none)")));
     return;
   }
   MakeCurrent(map);
@@ -37,7 +40,7 @@ void PlayerInput::MakeCurrent(InputActionMap* map) {
 }
 
 void PlayerInput::OnEnable() {
-  if (!m_currentMap && m_actions && !m_defaultActionMap.empty()) {
+  if (!m_currentMap && Actions() && !m_defaultActionMap.empty()) {
     SwitchCurrentActionMap(m_defaultActionMap);
   } else if (m_currentMap) {
     m_currentMap->Enable();

@@ -2,9 +2,11 @@
 // PlayerInput: the component that holds the player's action asset and its current action map.
 // While the component is enabled the current map is enabled; on enable the default map becomes
 // current when none is. Switching to a name the asset lacks logs an error and keeps the map.
+// Scene files name the asset by key ("m_actions": "input/GameInput").
 
 #include <string>
 
+#include "engine/core/AssetRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputActionAsset.h"
@@ -15,7 +17,9 @@ class PlayerInput final : public MonoBehaviour {
  public:
   ENGINE_TYPE_NAME(PlayerInput)
 
-  InputActionAsset* Actions() const noexcept { return m_actions.Get(); }
+  InputActionAsset* Actions() const noexcept { return m_actions.Asset(); }
+  // The key of the asset (empty for an asset made in code).
+  const std::string& ActionsKey() const noexcept { return m_actions.Key(); }
   // Replaces the asset: the old current map is disabled, the new asset's default map becomes
   // current (enabled while the component is).
   void SetActions(Ref<InputActionAsset> actions);
@@ -39,7 +43,7 @@ class PlayerInput final : public MonoBehaviour {
  private:
   void MakeCurrent(InputActionMap* map);
 
-  Ref<InputActionAsset> m_actions;
+  AssetRef<InputActionAsset> m_actions;
   std::string m_defaultActionMap;
   Ref<InputActionMap> m_currentMap;
 };

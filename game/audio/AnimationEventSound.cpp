@@ -1,6 +1,7 @@
 #include "game/audio/AnimationEventSound.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/audio/AudioClipPlayer.h"
 #include "game/audio/SceneBgmPlayer.h"
 #include "game/audio/SoundApi.h"
 #include "game/audio/SoundCueTrigger.h"
@@ -22,5 +23,6 @@ void RegisterTypes_game_audio() {
   TypeRegistry::Register<game::SceneBgmPlayer>("SceneBgmPlayer");
   TypeRegistry::Register<game::SoundCueTrigger>("SoundCueTrigger");
   TypeRegistry::Register<game::AnimationEventSound>("AnimationEventSound");
+  TypeRegistry::Register<game::AudioClipPlayer>("AudioClipPlayer");
 }
 }  // namespace engine

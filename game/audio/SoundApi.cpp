@@ -1,6 +1,19 @@
 #include "game/audio/SoundApi.h"
 
+#include "engine/assets/PlayerPrefs.h"
+#include "engine/core/StaticState.h"
+#include "engine/task/WhenAll.h"
+
 namespace game {
+
+namespace {
+int32_t& StoredValueSlot() {
+  static int32_t value = 0;
+  static const bool reset = (engine::RegisterStaticReset([] { StoredValueSlot() = 0; }), true);
+  (void)reset;
+  return value;
+}
+}  // namespace
 
 int SoundApi::PlaySoundCue(std::string_view cueName, bool allowNewSlot) {
   return PlaySoundCue(cueName, {}, false, allowNewSlot);
@@ -76,10 +89,9 @@ void SoundApi::PlayBgm(std::string_view cueName, std::string_view trackName, boo
 void SoundApi::StopBgm() {
   if (SoundManager* m = SoundManager::Instance()) m->StopBgm();
 }
-SoundTask SoundApi::StopBgmAsync(float seconds) {
-  (void)seconds;
+engine::Task<> SoundApi::StopBgmAsync(float seconds) {
+  co_await CompletedAsync(seconds);
   StopBgm();
-  return SoundTask::Completed();
 }
 void SoundApi::PauseBgm() {
   if (SoundManager* m = SoundManager::Instance()) m->PauseBgm();
@@ -97,16 +109,17 @@ bool SoundApi::HasCue(std::string_view cueName) {
   return m && m->HasCue(cueName);
 }
 
-SoundTask SoundApi::InitializeAsync(const std::vector<std::string>& sheetNames) {
-  std::vector<SoundTask> loads;
+engine::Task<> SoundApi::InitializeAsync(std::vector<std::string> sheetNames) {
+  // Every load starts before any is awaited; each handles its own failure.
+  std::vector<engine::Task<>> loads;
   loads.reserve(sheetNames.size());
   for (const std::string& name : sheetNames) loads.push_back(LoadCueSheetAsync(name));
-  return SoundTask::WhenAll(loads);
+  return engine::WhenAll(std::move(loads));
 }
 
-SoundTask SoundApi::LoadCueSheetAsync(std::string_view sheetName) {
+engine::Task<> SoundApi::LoadCueSheetAsync(std::string_view sheetName) {
   SoundManager* m = SoundManager::Instance();
-  return m ? m->LoadCueSheetAsync(sheetName) : SoundTask::Completed();
+  return m ? m->LoadCueSheetAsync(sheetName) : engine::Task<>::CompletedTask();
 }
 
 void SoundApi::UnloadCueSheet(std::string_view sheetName) {
@@ -130,5 +143,35 @@ void SoundApi::SetVolume2(float volume) {
 void SoundApi::SetVolume3(float volume) {
   if (SoundManager* m = SoundManager::Instance()) m->SetVolume(Volume3Parameter, volume);
 }
+bool SoundApi::TrySetVolume1(float volume) {
+  SoundManager* m = SoundManager::Instance();
+  if (!m) return false;
+  m->SetVolume(Volume1Parameters[0], volume);
+  return m->SetVolume(Volume1Parameters[1], volume);
+}
+
+std::string SoundApi::ComposedCueName(std::string_view first, std::string_view second) {
+  std::string name(ComposedCuePrefix);
+  name.append(first).append(ComposedCueSeparator).append(second);
+  return name;
+}
+int SoundApi::PlayComposedSecondaryCue(std::string_view first, std::string_view second, bool allowNewSlot) {
+  return PlaySecondaryCue(ComposedCueName(first, second), allowNewSlot);
+}
+
+engine::Task<> SoundApi::CompletedAsync(float seconds) {
+  (void)seconds;
+  co_await engine::Task<>::CompletedTask();
+}
+
+bool SoundApi::SoundFlag1() { return engine::PlayerPrefs::GetInt(SoundFlag1Key, 1) != 0; }
+void SoundApi::SetSoundFlag1(bool on) { engine::PlayerPrefs::SetInt(SoundFlag1Key, on ? 1 : 0); }
+bool SoundApi::SoundFlag2() { return engine::PlayerPrefs::GetInt(SoundFlag2Key, 1) != 0; }
+void SoundApi::SetSoundFlag2(bool on) { engine::PlayerPrefs::SetInt(SoundFlag2Key, on ? 1 : 0); }
+bool SoundApi::SoundFlag3() { return engine::PlayerPrefs::GetInt(SoundFlag3Key, 1) != 0; }
+void SoundApi::SetSoundFlag3(bool on) { engine::PlayerPrefs::SetInt(SoundFlag3Key, on ? 1 : 0); }
+
+int32_t SoundApi::StoredValue() noexcept { return StoredValueSlot(); }
+void SoundApi::SetStoredValue(int32_t value) { StoredValueSlot() = value; }
 
 }  // namespace game

@@ -46,6 +46,11 @@ struct SoundCueNames {
   static constexpr std::string_view ScreenCueC = "ScreenCueC";
   static constexpr std::string_view SelectionScreen = "SelectionScreen";
 
+  // Three more names that no code plays.
+  static constexpr std::string_view ReserveCue1 = "ReserveCue1";
+  static constexpr std::string_view ReserveCue2 = "ReserveCue2";
+  static constexpr std::string_view ReserveCue3 = "ReserveCue3";
+
   // The lineup editor's cues (a cell picked; two picked cells swapped); static fields, not constants.
   static inline std::string PickCue = "PickCue";
   static inline std::string SwapCue = "SwapCue";

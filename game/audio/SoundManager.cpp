@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioContent.h"
 #include "engine/audio/CueKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StaticState.h"
 
 namespace game {
 
@@ -21,18 +19,6 @@ using engine::VoiceHandle;
 using engine::audio::VoiceState;
 
 namespace {
-
-Ref<SoundManager>& StoredInstance() {
-  static Ref<SoundManager> instance;
-  return instance;
-}
-
-void ResetSoundManagerInstance() { StoredInstance() = nullptr; }
-
-[[maybe_unused]] const bool g_resetRegistered = [] {
-  engine::RegisterStaticReset(&ResetSoundManagerInstance);
-  return true;
-}();
 
 // The kit keeps one callback per runtime; it forwards to whichever manager is registered now.
 void ForwardSheetReleased(engine::CueSheetAsset& asset) {
@@ -69,35 +55,14 @@ void SoundManager::CueSheetEntry::ClearPlayers() {
 
 SoundManager::SoundManager() : m_addressFormat(DefaultAddressFormat) {}
 
-SoundManager* SoundManager::RawInstance() { return StoredInstance().Get(); }
-
-SoundManager* SoundManager::Instance() {
-  Ref<SoundManager>& stored = StoredInstance();
-  if (!stored) stored = engine::FindObjectOfType<SoundManager>(true);
-  if (!stored) Log::Warning("SceneSingleton: no instance of game::SoundManager in the scene");
-  return stored.Get();
-}
-
-bool SoundManager::Register() {
-  Ref<SoundManager>& stored = StoredInstance();
-  if (!stored) {
-    stored = this;
-    return true;
-  }
-  if (Instance() == this) return true;
-  Destroy(this);
-  return false;
-}
-
-void SoundManager::Awake() {
-  if (Register()) OnRegistered();
-}
-
-void SoundManager::OnDestroy() {
-  // The players go with the manager, so no voice outlives the registry that knows it.
+void SoundManager::OnReleased() {
+  // Only the registered manager has players; a duplicate that removed itself has none.
   const std::vector<EntryPtr> entries = m_cueSheets;
   for (const EntryPtr& entry : entries) entry->ClearPlayers();
-  if (StoredInstance().Raw() == this) StoredInstance() = nullptr;
+  // Sheets none of whose cues played still hold their asset.
+  for (const EntryPtr& entry : entries) {
+    if (entry->Handle.IsValid()) entry->Handle.Release();
+  }
 }
 
 void SoundManager::OnRegistered() {
@@ -345,29 +310,41 @@ bool SoundManager::SetVolume(std::string_view parameter, float linearVolume) {
 
 // [SECTION] Loading
 
-SoundTask SoundManager::LoadCueSheetAsync(std::string_view sheetName) {
-  if (FindCueSheetEntry(sheetName)) return SoundTask::Completed();
+engine::Task<> SoundManager::LoadCueSheetAsync(std::string_view sheetName) {
+  if (FindCueSheetEntry(sheetName)) return engine::Task<>::CompletedTask();
   auto entry = std::make_shared<CueSheetEntry>(std::string(sheetName));
   m_cueSheets.push_back(entry);
-  SoundTask done;
-  Ref<SoundManager> self(this);
-  engine::AudioContent::LoadCueSheetAsync(
-      GetAddress(sheetName), [self, entry, done](Ref<engine::CueSheetAsset> sheet, std::exception_ptr error) {
-        if (!self->IsDestroyed()) {
-          if (!error && !sheet) {
-            error = std::make_exception_ptr(engine::InvalidOperationException(
-                fmt::format("SoundManager: cue sheet '{}' loaded as nothing", entry->Name)));
-          }
-          if (error) {
-            Log::Exception(error);
-            self->RemoveEntry(entry.get());
-          } else {
-            entry->SetAsset(std::move(sheet));
-          }
-        }
-        done.Complete();
-      });
-  return done;
+  return LoadEntryAsync(Ref<SoundManager>(this), std::move(entry));
+}
+
+// Not a member coroutine: a load that outlives its manager still ends normally, it never fails
+// toward its caller.
+engine::Task<> SoundManager::LoadEntryAsync(Ref<SoundManager> self, EntryPtr entry) {
+  std::exception_ptr error;
+  engine::CueSheetAsset* sheet = nullptr;
+  try {
+    entry->Handle = engine::Addressables::LoadAssetAsync<engine::CueSheetAsset>(self->GetAddress(entry->Name));
+    sheet = co_await entry->Handle;
+  } catch (const engine::OperationCanceledException&) {
+    throw;  // play stopped while loading
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (self->IsDestroyed()) {
+    if (entry->Handle.IsValid()) entry->Handle.Release();
+    co_return;
+  }
+  if (!error && !sheet) {
+    error = std::make_exception_ptr(
+        engine::InvalidOperationException(fmt::format("SoundManager: cue sheet '{}' loaded as nothing", entry->Name)));
+  }
+  if (error) {
+    Log::Exception(error);
+    if (entry->Handle.IsValid()) entry->Handle.Release();
+    self->RemoveEntry(entry.get());
+  } else {
+    entry->SetAsset(Ref<engine::CueSheetAsset>(sheet));
+  }
 }
 
 void SoundManager::UnloadCueSheet(std::string_view sheetName) {
@@ -385,7 +362,9 @@ void SoundManager::UnloadCueSheet(std::string_view sheetName) {
 }
 
 void SoundManager::OnCueSheetNoLongerUsed(engine::CueSheetAsset& asset) {
-  // Clips stay cached by the content loader; releasing the sheet is dropping our reference.
+  for (const EntryPtr& entry : m_cueSheets) {
+    if (entry->Asset.Raw() == &asset && entry->Handle.IsValid()) entry->Handle.Release();
+  }
   if (CueSheetEntry* entry = FindCueSheetEntry(asset.Sheet().name)) RemoveEntry(entry);
 }
 

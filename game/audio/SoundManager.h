@@ -16,22 +16,23 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/Addressables.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/CueKitSettings.h"
 #include "engine/audio/CuePlayer.h"
 #include "engine/audio/CueSheetAsset.h"
 #include "engine/audio/VoiceHandle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/audio/SoundTask.h"
+#include "engine/task/Task.h"
+#include "game/framework/SceneSingleton.h"
 
 namespace game {
 
 // Which of the two voice-slot lists an operation acts on.
 enum class SlotList { Se, Secondary };
 
-class SoundManager final : public engine::MonoBehaviour {
+class SoundManager final : public SceneSingleton<SoundManager> {
  public:
   ENGINE_TYPE_NAME(SoundManager)
 
@@ -54,21 +55,16 @@ class SoundManager final : public engine::MonoBehaviour {
 
     std::string Name;
     engine::Ref<engine::CueSheetAsset> Asset;
+    // The load that brought the asset; released when the kit no longer uses the sheet.
+    engine::AsyncOperationHandle<engine::CueSheetAsset> Handle;
     std::optional<std::vector<std::unique_ptr<engine::CuePlayer>>> Players;
   };
   using EntryPtr = std::shared_ptr<CueSheetEntry>;
 
   SoundManager();
 
-  // [Singleton] The registered manager, else the first in the loaded scenes (inactive included);
-  // logs a warning and answers null when there is none.
-  static SoundManager* Instance();
-  // The registered manager without searching or logging.
-  static SoundManager* RawInstance();
-
-  // Initialisation, once, when the component registers as the instance: kit setup, 16 empty
-  // slots in each list, ready.
-  void OnRegistered();
+  // [Singleton] Instance() and RawInstance() come from SceneSingleton: the registered manager,
+  // else the first in the loaded scenes (inactive included), null with a warning when there is none.
 
   // [Playback] Plays a cue on an SE slot (by track when trackName is not empty); the slot index or -1.
   int Play(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot);
@@ -129,11 +125,12 @@ class SoundManager final : public engine::MonoBehaviour {
 
   // [Loading] Registers and loads a sheet; completes at once when the name is registered (loaded
   // or loading). A failed load is logged as an exception and leaves no entry; the task never fails.
-  SoundTask LoadCueSheetAsync(std::string_view sheetName);
+  engine::Task<> LoadCueSheetAsync(std::string_view sheetName);
   // Disposes the players of the named sheet (the kit then reports the sheet as no longer used,
   // which drops it); logs an error when the name is not registered.
   void UnloadCueSheet(std::string_view sheetName);
-  // The kit's callback for a sheet whose last player was disposed: drops its entry.
+  // The kit's callback for a sheet whose last player was disposed: releases the asset and drops
+  // the entry of the sheet's name.
   void OnCueSheetNoLongerUsed(engine::CueSheetAsset& asset);
 
   // [Access]
@@ -152,11 +149,15 @@ class SoundManager final : public engine::MonoBehaviour {
   void Reflect(engine::Reflector& r) override;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  // Initialisation, once, when the component registers as the instance: kit setup, 16 empty
+  // slots in each list, ready.
+  void OnRegistered() override;
+  // The players go with the manager, so no voice outlives the registry that knows it.
+  void OnReleased() override;
 
  private:
-  bool Register();
+  // Loads the asset of a registered entry and stores it, or logs and drops the entry.
+  static engine::Task<> LoadEntryAsync(engine::Ref<SoundManager> self, EntryPtr entry);
   std::vector<engine::VoiceHandle>& SlotsOf(SlotList list) { return list == SlotList::Se ? m_seSlots : m_secondarySlots; }
   const std::vector<engine::VoiceHandle>& SlotsOf(SlotList list) const {
     return list == SlotList::Se ? m_seSlots : m_secondarySlots;

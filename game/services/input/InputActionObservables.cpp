@@ -1,37 +1,46 @@
 #include "game/services/input/InputActionObservables.h"
 
-#include "engine/core/Exceptions.h"
+#include <map>
+#include <memory>
+
+#include "engine/core/Ref.h"
+#include "engine/rx/Sources.h"
 
 namespace game {
 namespace {
+
+using Context = engine::InputActionCallbackContext;
+
 engine::InputActionEvent& EventOf(engine::InputAction& action, engine::InputActionPhase phase) {
   return phase == engine::InputActionPhase::Started ? action.StartedEvent() : action.PerformedEvent();
 }
+
+InputActionObservables::ContextStream Observe(engine::InputAction& action, engine::InputActionPhase phase) {
+  const engine::Ref<engine::InputAction> target(&action);
+  // The action's event knows its handlers by id; the stream knows them by handler.
+  auto ids = std::make_shared<std::map<const void*, int>>();
+  return engine::rx::FromEvent<Context>(
+      [target, phase, ids](engine::rx::EventHandler<Context> handler) {
+        const void* key = handler.get();
+        (*ids)[key] = EventOf(*target.Raw(), phase).Add([handler](const Context& context) { (*handler)(context); });
+      },
+      [target, phase, ids](engine::rx::EventHandler<Context> handler) {
+        const auto it = ids->find(handler.get());
+        if (it == ids->end()) return;
+        // Raw: the handler goes even when the action's owner destroyed it.
+        if (engine::InputAction* a = target.Raw()) EventOf(*a, phase).Remove(it->second);
+        ids->erase(it);
+      });
+}
+
 }  // namespace
 
-void ActionEventSubscription::Dispose() {
-  if (m_id == 0) return;
-  // Raw: the handler goes even when the action's owner destroyed it.
-  if (engine::InputAction* action = m_action.Raw()) EventOf(*action, m_phase).Remove(m_id);
-  m_id = 0;
-  m_action = nullptr;
+InputActionObservables::ContextStream InputActionObservables::ObserveStarted(engine::InputAction& action) {
+  return Observe(action, engine::InputActionPhase::Started);
 }
 
-ActionEventSubscription ActionEventStream::Subscribe(Observer onNext) const {
-  if (!onNext) throw engine::ArgumentNullException("Subscribe: the observer is empty");
-  ActionEventSubscription subscription;
-  subscription.m_action = m_action;
-  subscription.m_phase = m_phase;
-  subscription.m_id = EventOf(*m_action.Raw(), m_phase).Add(std::move(onNext));
-  return subscription;
-}
-
-ActionEventStream InputActionObservables::ObserveStarted(engine::InputAction& action) {
-  return ActionEventStream(action, engine::InputActionPhase::Started);
-}
-
-ActionEventStream InputActionObservables::ObservePerformed(engine::InputAction& action) {
-  return ActionEventStream(action, engine::InputActionPhase::Performed);
+InputActionObservables::ContextStream InputActionObservables::ObservePerformed(engine::InputAction& action) {
+  return Observe(action, engine::InputActionPhase::Performed);
 }
 
 }  // namespace game

@@ -2,8 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/StaticState.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputSystem.h"
@@ -13,41 +11,32 @@
 #include "game/services/steam/SteamStatus.h"
 
 namespace game {
-namespace {
-engine::Ref<InputSystemManager>& Registered() {
-  static engine::Ref<InputSystemManager> instance;
-  static const bool registered = (engine::RegisterStaticReset([] { Registered() = nullptr; }), true);
-  (void)registered;
-  return instance;
-}
-}  // namespace
 
 // [SECTION] Instance
 
 InputSystemManager* InputSystemManager::Instance() {
-  if (!Registered()) Registered() = engine::FindObjectOfType<InputSystemManager>(true);
-  if (!Registered()) engine::Log::Error("No instance of InputSystemManager in the loaded scenes.");
-  return Registered().Get();
+  if (InputSystemManager* registered = RawInstance()) return registered;
+  // A missing manager is an error here, not the base's warning.
+  if (!SingletonUtility::FindObject<InputSystemManager>(true)) {
+    engine::Log::Error("No instance of InputSystemManager in the loaded scenes.");
+    return nullptr;
+  }
+  return SceneSingleton::Instance();
 }
 
-void InputSystemManager::Awake() {
-  // A second manager removes itself.
-  if (Registered() && Registered().Get() != this) {
-    engine::Object::Destroy(this);
-    return;
-  }
-  Registered() = this;
+void InputSystemManager::OnRegistered() {
   m_registered = true;
   m_eventListener = engine::InputSystem::AddEventListener(
       [this](const engine::InputEvent& event, engine::InputDevice& device) { OnInputEvent(event, device); });
-  m_kindSubscription = m_deviceKind.Subscribe([this](InputDeviceKind kind) { OnDeviceKindChanged(kind); }, true);
+  m_kindSubscription = m_deviceKind.Skip(1).Subscribe([this](const InputDeviceKind& kind) { OnDeviceKindChanged(kind); });
 }
 
-void InputSystemManager::OnDestroy() {
+void InputSystemManager::OnReleased() {
+  // A duplicate that removed itself never registered anything.
   if (!m_registered) return;
   engine::InputSystem::RemoveEventListener(m_eventListener);
-  m_deviceKind.Unsubscribe(m_kindSubscription);
-  if (Registered().Raw() == this) Registered() = nullptr;
+  if (m_kindSubscription) m_kindSubscription->Dispose();
+  m_kindSubscription = nullptr;
   m_registered = false;
 }
 

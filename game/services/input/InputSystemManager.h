@@ -5,16 +5,17 @@
 // before, the last used device kind from the raw input events, and a cursor lock that follows it:
 // a mouse frees the cursor, any other kind locks it (and the mouse event the lock causes is not
 // taken as a device change).
-// One manager per scene, found through Instance().
+// One manager per scene (a scene singleton), found through Instance().
 
 #include <string_view>
 
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/PlayerInput.h"
-#include "game/services/input/DeviceKindProperty.h"
+#include "engine/rx/Disposable.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "game/framework/SceneSingleton.h"
 #include "game/services/input/InputActionSet.h"
 #include "game/services/input/InputDeviceKind.h"
 
@@ -26,7 +27,7 @@ namespace game {
 
 class ActionMapScope;
 
-class InputSystemManager final : public engine::MonoBehaviour {
+class InputSystemManager final : public SceneSingleton<InputSystemManager> {
  public:
   ENGINE_TYPE_NAME(InputSystemManager)
 
@@ -48,8 +49,8 @@ class InputSystemManager final : public engine::MonoBehaviour {
   InputActionSet SwitchActionMap(std::string_view mapName);
   // The kind of a device (see InputDeviceKind); consumes the pending mouse skip.
   InputDeviceKind GetDeviceKind(const engine::InputDevice* device);
-  // The last used device kind.
-  const DeviceKindProperty& DeviceKind() const noexcept { return m_deviceKind; }
+  // The last used device kind; notifies when it changes.
+  const engine::rx::ReactiveProperty<InputDeviceKind>& DeviceKind() const noexcept { return m_deviceKind; }
   // The player-input component of this game object (looked up on first use and kept), or null.
   engine::PlayerInput* GetPlayerInput();
   // True while the next mouse event is not taken as a device change.
@@ -62,8 +63,10 @@ class InputSystemManager final : public engine::MonoBehaviour {
   static void SwitchActionMapIfPresent(const ActionMapScope& scope);
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  // Listens to the raw input events and lets the cursor follow the device kind.
+  void OnRegistered() override;
+  // Stops listening.
+  void OnReleased() override;
 
  private:
   void OnInputEvent(const engine::InputEvent& event, engine::InputDevice& device);
@@ -71,9 +74,9 @@ class InputSystemManager final : public engine::MonoBehaviour {
 
   engine::Ref<engine::PlayerInput> m_playerInput;
   bool m_ignoreNextMouse = false;
-  DeviceKindProperty m_deviceKind;
+  engine::rx::ReactiveProperty<InputDeviceKind> m_deviceKind;
   int m_eventListener = 0;
-  int m_kindSubscription = 0;
+  engine::rx::DisposablePtr m_kindSubscription;
   bool m_registered = false;
 };
 

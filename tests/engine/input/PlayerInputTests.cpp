@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetErrors.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -78,6 +82,43 @@ TEST(InputActionAssetTests, FaultyAssetsNameTheirFault) {
     }
   }
   EXPECT_THROW(InputActionAsset::LoadFromFile(world.DataDir() / "missing.json"), IOException);
+}
+
+TEST(InputActionAssetTests, TheAssetDatabaseLoadsAnAssetByKeyAndNamesTheFileOfAFaultyOne) {
+  TestWorld world;
+  const std::filesystem::path root = world.DataDir() / "content";
+  std::filesystem::create_directories(root / "input");
+  std::ofstream(root / "input/Two.json") << TwoMaps;
+  std::ofstream(root / "input/Broken.json") << R"({"maps": [{"name": "M", "actions": [{"name": "A", "type": "Axis"}]}]})";
+  AssetDatabase::SetContentRoots({root});
+  Ref<InputActionAsset> two = AssetDatabase::Load<InputActionAsset>("input/Two");
+  ASSERT_TRUE(two);
+  EXPECT_NE(two->FindActionMap("Menu"), nullptr);
+  EXPECT_EQ(AssetDatabase::Load<InputActionAsset>("input/Two"), two);  // cached
+  try {
+    AssetDatabase::Load<InputActionAsset>("input/Broken");
+    ADD_FAILURE() << "no error";
+  } catch (const ContentException& e) {
+    EXPECT_NE(e.File().find("Broken.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Axis"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(AssetDatabase::Load<InputActionAsset>("input/Missing"), InvalidKeyException);
+}
+
+TEST(PlayerInputAssetTests, AnAssetMadeInCodeHasNoKeyAndALoadedOneKeepsItsKey) {
+  TestWorld world;
+  const std::filesystem::path root = world.DataDir() / "content";
+  std::filesystem::create_directories(root / "input");
+  std::ofstream(root / "input/Two.json") << TwoMaps;
+  AssetDatabase::SetContentRoots({root});
+  PlayerInput* player = GameObject::Create("Player")->AddComponent<PlayerInput>();
+  player->SetDefaultActionMap("Menu");
+  player->SetActions(InputActionAsset::FromJson(TwoMaps, "made in code"));
+  EXPECT_EQ(player->ActionsKey(), "");
+  player->SetActions(AssetDatabase::Load<InputActionAsset>("input/Two"));
+  EXPECT_EQ(player->ActionsKey(), "input/Two");
+  ASSERT_NE(player->CurrentActionMap(), nullptr);
+  EXPECT_EQ(player->CurrentActionMap()->Name(), "Menu");
 }
 
 class PlayerInputTests : public ::testing::Test {

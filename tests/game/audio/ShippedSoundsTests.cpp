@@ -68,6 +68,17 @@ TEST_F(ShippedSoundsTest, TheBootSheetsLoadAndHoldEveryCueNameOnItsChannelAudibl
   EXPECT_GT(peak, 0.05f);
 }
 
+TEST_F(ShippedSoundsTest, TheBootSheetsHoldTheFixedAndReservedCues) {
+  LoadBootSheets();
+  std::vector<std::string_view> names(std::begin(SoundApi::FixedCueNames), std::end(SoundApi::FixedCueNames));
+  names.insert(names.end(), {SoundCueNames::ReserveCue1, SoundCueNames::ReserveCue2, SoundCueNames::ReserveCue3});
+  for (std::string_view cue : names) {
+    SCOPED_TRACE(cue);
+    EXPECT_TRUE(SoundApi::HasCue(cue));
+  }
+  EXPECT_EQ(SoundApi::PlayFixedCue15(), 0);
+}
+
 TEST_F(ShippedSoundsTest, TheMusicLoopsAndEffectsEnd) {
   LoadBootSheets();
   SoundApi::PlayBgm(SoundCueNames::SessionBgm);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioContent.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
 #include "game/audio/SoundApi.h"
@@ -33,11 +33,11 @@ inline std::string CueJson(const std::string& name, const std::string& category,
 class SoundFixture : public ::testing::Test {
  protected:
   SoundFixture() {
-    m_savedRoots = engine::AudioContent::Roots();
+    // The roots go back to the defaults when the next play starts.
     const auto root = world.DataDir() / "content";
     std::vector<std::filesystem::path> roots{root};
-    roots.insert(roots.end(), m_savedRoots.begin(), m_savedRoots.end());
-    engine::AudioContent::SetRoots(roots);
+    for (const auto& r : engine::AssetDatabase::ContentRoots()) roots.push_back(r);
+    engine::AssetDatabase::SetContentRoots(roots);
     for (int frames : {1, 3, 6, 30, 60}) {
       testfixtures::WriteFile(root / ("clips/f" + std::to_string(frames) + ".wav"),
                               testfixtures::ConstantWav(48000, 1, frames * 800, 0.3f));
@@ -51,19 +51,18 @@ class SoundFixture : public ::testing::Test {
                                 CueJson("Jingle", "Voice", {Track("jingle", 6)}) + "]}");
     testfixtures::WriteText(root / "audio/cuesheets/Other.json",
                             "{\"name\": \"Other\", \"cues\": [" + CueJson("Bgm2", "BGM", {Track("T3", 60, true)}) + "]}");
-    mixer = engine::AudioContent::LoadMixer("audio/GameMixer");
+    mixer = engine::AssetDatabase::Load<engine::AudioMixer>("audio/GameMixer");
     engine::GameObject* go = engine::GameObject::Create("Sound");
     go->SetActive(false);
     manager = go->AddComponent<game::SoundManager>();
     manager->SetMixer(mixer);
-    manager->SetKitSettings(engine::AudioContent::LoadKitSettings("audio/CueKitSettings", mixer));
+    manager->SetKitSettings(engine::AssetDatabase::Load<engine::CueKitSettings>("audio/CueKitSettings"));
     go->SetActive(true);
   }
-  ~SoundFixture() override { engine::AudioContent::SetRoots(m_savedRoots); }
 
   // Loads the sheets and steps until the load has finished.
   void Load(const std::vector<std::string>& sheets) {
-    game::SoundTask task = game::SoundApi::InitializeAsync(sheets);
+    engine::Task<> task = game::SoundApi::InitializeAsync(sheets);
     ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 10));
   }
   engine::VoiceHandle Slot(game::SlotList list, int index) const { return manager->Slots(list).at(index); }
@@ -71,9 +70,6 @@ class SoundFixture : public ::testing::Test {
   engine::testing::TestWorld world;
   engine::Ref<engine::AudioMixer> mixer;
   game::SoundManager* manager = nullptr;
-
- private:
-  std::vector<std::filesystem::path> m_savedRoots;
 };
 
 }  // namespace soundtests

@@ -123,7 +123,7 @@ TEST_F(SoundManagerTest, StopBgmWithoutBgmWarnsOnceAndStopBgmAlsoStopsTheCuesOth
   EXPECT_EQ(world.CountLogs(LogType::Warning), 1);
   ASSERT_EQ(SoundApi::PlaySoundCue("Bgm"), 0);  // same cue player as the BGM
   SoundApi::PlayBgm("Bgm", "T2", false);
-  game::SoundTask stopped = SoundApi::StopBgmAsync(1.0f);
+  engine::Task<> stopped = SoundApi::StopBgmAsync(1.0f);
   EXPECT_TRUE(stopped.IsCompleted());
   EXPECT_FALSE(Slot(SlotList::Se, 0).IsValid());
   EXPECT_EQ(SoundApi::CurrentBgmName(), "");
@@ -219,6 +219,27 @@ TEST_F(SoundManagerTest, UnloadingASheetWithPlayersDropsItAndWithoutPlayersLeave
   EXPECT_TRUE(world.HasLog(LogType::Error, "NeverLoaded"));
 }
 
+TEST_F(SoundManagerTest, ASheetHoldsOneAssetReferenceUntilTheKitNoLongerUsesIt) {
+  const auto references = [] {
+    return engine::AssetDatabase::ReferenceCount("audio/cuesheets/Fx", engine::AssetDatabase::Kind::Registered,
+                                                 typeid(engine::CueSheetAsset));
+  };
+  EXPECT_EQ(references(), 1);
+  ASSERT_EQ(SoundApi::PlaySoundCue("Short"), 0);
+  SoundApi::UnloadCueSheet("Fx");
+  EXPECT_EQ(references(), 0);
+  Load({"Fx"});  // read again, a new entry
+  EXPECT_EQ(references(), 1);
+  EXPECT_EQ(SoundApi::PlaySoundCue("Short"), 0);
+  // The manager's end lets go of every sheet, played or not.
+  engine::Object::Destroy(manager->GetGameObject());
+  world.Step(1);
+  EXPECT_EQ(references(), 0);
+  EXPECT_EQ(engine::AssetDatabase::ReferenceCount("audio/cuesheets/Other", engine::AssetDatabase::Kind::Registered,
+                                                  typeid(engine::CueSheetAsset)),
+            0);
+}
+
 TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) {
   SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
   SoundApi::UnloadCueSheet("Fx");
@@ -232,8 +253,8 @@ TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) 
 class SoundLoadTest : public soundtests::SoundFixture {};
 
 TEST_F(SoundLoadTest, LoadingANameTwiceMakesOneEntryAndTheSecondCompletesAtOnce) {
-  game::SoundTask first = SoundApi::LoadCueSheetAsync("Fx");
-  game::SoundTask second = SoundApi::LoadCueSheetAsync("Fx");
+  engine::Task<> first = SoundApi::LoadCueSheetAsync("Fx");
+  engine::Task<> second = SoundApi::LoadCueSheetAsync("Fx");
   EXPECT_FALSE(first.IsCompleted());
   EXPECT_TRUE(second.IsCompleted());
   EXPECT_EQ(SoundApi::CueSheets().size(), 1u);
@@ -245,7 +266,7 @@ TEST_F(SoundLoadTest, LoadingANameTwiceMakesOneEntryAndTheSecondCompletesAtOnce)
 TEST_F(SoundLoadTest, AMissingKeyIsLoggedLeavesNoEntryAndLoadsAgainWhenAskedAgain) {
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
-    game::SoundTask task = SoundApi::LoadCueSheetAsync("Missing");
+    engine::Task<> task = SoundApi::LoadCueSheetAsync("Missing");
     EXPECT_EQ(SoundApi::CueSheets().size(), 1u);  // registered while loading
     ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 5));
     EXPECT_EQ(world.CountLogs(LogType::Exception), attempt);
@@ -255,7 +276,7 @@ TEST_F(SoundLoadTest, AMissingKeyIsLoggedLeavesNoEntryAndLoadsAgainWhenAskedAgai
 
 TEST_F(SoundLoadTest, InitializeCompletesWhenEveryLoadHasFinishedWhateverTheOutcome) {
   EXPECT_TRUE(SoundApi::InitializeAsync({}).IsCompleted());
-  game::SoundTask task = SoundApi::InitializeAsync({"Fx", "Missing", "Other"});
+  engine::Task<> task = SoundApi::InitializeAsync({"Fx", "Missing", "Other"});
   EXPECT_FALSE(task.IsCompleted());
   ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 5));
   ASSERT_EQ(SoundApi::CueSheets().size(), 2u);
@@ -263,11 +284,22 @@ TEST_F(SoundLoadTest, InitializeCompletesWhenEveryLoadHasFinishedWhateverTheOutc
   EXPECT_EQ(SoundApi::CueSheets()[1]->Name, "Other");
 }
 
+TEST_F(SoundLoadTest, ALoadOutlivingItsManagerStillEndsNormally) {
+  engine::Task<> task = SoundApi::LoadCueSheetAsync("Fx");
+  engine::Object::Destroy(manager->GetGameObject());
+  ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 5));
+  EXPECT_EQ(task.Status(), engine::TaskStatus::Succeeded);
+  EXPECT_EQ(world.CountLogs(LogType::Exception), 0);
+  EXPECT_EQ(engine::AssetDatabase::ReferenceCount("audio/cuesheets/Fx", engine::AssetDatabase::Kind::Registered,
+                                                  typeid(engine::CueSheetAsset)),
+            0);
+}
+
 TEST_F(SoundLoadTest, AnUnsafeKeyIsRefusedLikeAMissingOne) {
   manager->SetAddressFormat("../{0}");
-  game::SoundTask task = SoundApi::LoadCueSheetAsync("Fx");
+  engine::Task<> task = SoundApi::LoadCueSheetAsync("Fx");
   ASSERT_TRUE(world.StepUntil([&] { return task.IsCompleted(); }, 5));
-  EXPECT_TRUE(world.HasLog(LogType::Exception, "not a content key"));
+  EXPECT_TRUE(world.HasLog(LogType::Exception, "Invalid asset key"));
   EXPECT_TRUE(SoundApi::CueSheets().empty());
 }
 

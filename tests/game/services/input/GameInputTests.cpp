@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneFile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/input/ScriptedInput.h"
@@ -23,9 +26,13 @@ using engine::GamepadFamily;
 using engine::Key;
 using engine::ScriptedInput;
 
-engine::Ref<engine::InputActionAsset> LoadGameInput() {
-  return engine::InputActionAsset::LoadFromFile(std::filesystem::path(TM_CONTENT_DIR) /
-                                                (std::string(GameInputAssetKey) + ".json"));
+// The input object as a scene holds it: the player input names the game's asset by key.
+std::string InputSceneJson() {
+  return R"({"objects": [{"id": 1, "name": "Input", "components": [
+      {"type": "PlayerInput", "fields": {"m_actions": ")" +
+         std::string(GameInputAssetKey) + R"(", "m_defaultActionMap": ")" + std::string(GameActionMapName) +
+         R"("}},
+      {"type": "InputSystemManager"}]}]})";
 }
 
 class GameInputTests : public ::testing::Test {
@@ -33,17 +40,23 @@ class GameInputTests : public ::testing::Test {
   engine::testing::TestWorld world;
   engine::Keyboard& keyboard = ScriptedInput::AddKeyboard();
   engine::Mouse& mouse = ScriptedInput::AddMouse();
-  engine::Ref<engine::InputActionAsset> asset = LoadGameInput();
   ActionMapScope scope;
 
   void SetUp() override {
-    engine::GameObject* go = engine::GameObject::Create("Input");
-    go->AddComponent<engine::PlayerInput>()->SetActions(asset);
-    go->AddComponent<InputSystemManager>();
+    engine::SceneFile::LoadInto(*engine::SceneManager::GetActiveScene(), InputSceneJson(), "input scene");
     scope = ActionMapScope(GameActionMapName);
   }
   const InputActionSet& Actions() const { return scope.Actions(); }
 };
+
+TEST_F(GameInputTests, TheSceneLoadsTheGameAssetByItsKeyOnce) {
+  engine::PlayerInput* player = engine::FindObjectOfType<engine::PlayerInput>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->Actions(), nullptr);
+  EXPECT_EQ(player->ActionsKey(), GameInputAssetKey);
+  EXPECT_EQ(player->Actions(), engine::AssetDatabase::Load<engine::InputActionAsset>(GameInputAssetKey).Get());
+  EXPECT_EQ(engine::AssetDatabase::KeyOf(player->Actions()), GameInputAssetKey);
+}
 
 TEST_F(GameInputTests, TheGameMapFillsEverySlot) {
   for (int i = 0; i < InputActionSlotCount; ++i) {
@@ -157,44 +170,44 @@ TEST_F(GameInputTests, TwoSubscriptionsAddTwoHandlersAndEndingOneKeepsTheOther) 
   engine::InputAction& submit = *Actions().Action3();
   const size_t before = submit.StartedEvent().HandlerCount();
   std::vector<std::string> seen;
-  ActionEventSubscription first =
+  engine::rx::DisposablePtr first =
       InputActionObservables::ObserveStarted(submit).Subscribe([&](const auto& c) {
         EXPECT_TRUE(c.Started());
         seen.push_back("first");
       });
-  ActionEventSubscription second =
+  engine::rx::DisposablePtr second =
       InputActionObservables::ObserveStarted(submit).Subscribe([&](const auto&) { seen.push_back("second"); });
   EXPECT_EQ(submit.StartedEvent().HandlerCount(), before + 2);
   ScriptedInput::PressKey(Key::Enter);
   world.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
 
-  first.Dispose();
-  first.Dispose();  // twice is harmless
+  first->Dispose();
+  first->Dispose();  // twice is harmless
   EXPECT_EQ(submit.StartedEvent().HandlerCount(), before + 1);
   ScriptedInput::ReleaseKey(Key::Enter);
   world.Step();
   ScriptedInput::PressKey(Key::Enter);
   world.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "second"}));
-  second.Dispose();
+  second->Dispose();
 }
 
 TEST_F(GameInputTests, EndingASubscriptionBeforeAnyPressDeliversNothing) {
   int started = 0, performed = 0;
-  ActionEventSubscription s1 =
+  engine::rx::DisposablePtr s1 =
       InputActionObservables::ObserveStarted(*Actions().Action6()).Subscribe([&](const auto&) { ++started; });
-  ActionEventSubscription s2 =
+  engine::rx::DisposablePtr s2 =
       InputActionObservables::ObservePerformed(*Actions().Action6()).Subscribe([&](const auto& c) {
         EXPECT_TRUE(c.Performed());
         ++performed;
       });
-  s1.Dispose();
+  s1->Dispose();
   ScriptedInput::PressKey(Key::Space);
   world.Step();
   EXPECT_EQ(started, 0);
   EXPECT_EQ(performed, 1);
-  s2.Dispose();
+  s2->Dispose();
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(InputSystemManagerTests, AKeyReleaseAloneIsIgnored) {
 TEST_F(InputSystemManagerTests, OnTheSteamDeckEveryEventGivesTheDeck) {
   SteamStatus::SetIsSteamDeck(true);
   int changes = 0;
-  manager->DeviceKind().Subscribe([&](InputDeviceKind) { ++changes; }, true);
+  auto subscription = manager->DeviceKind().Skip(1).Subscribe([&](const InputDeviceKind&) { ++changes; });
   engine::Gamepad& pad = ScriptedInput::AddGamepad(GamepadFamily::SteamDeck);
   ScriptedInput::Press(pad.ButtonSouth());
   world.Step();
