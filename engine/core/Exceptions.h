@@ -48,6 +48,12 @@ class NotSupportedException : public EngineException {
   using EngineException::EngineException;
 };
 
+// Text that is not in the expected format (a number that does not parse).
+class FormatException : public EngineException {
+ public:
+  using EngineException::EngineException;
+};
+
 class IOException : public EngineException {
  public:
   using EngineException::EngineException;

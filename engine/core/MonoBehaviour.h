@@ -42,3 +42,6 @@ class MonoBehaviour : public Behaviour {
 };
 
 }  // namespace engine
+
+// Game components use their game object and transform everywhere.
+#include "engine/core/GameObject.h"
