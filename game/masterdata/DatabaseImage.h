@@ -23,7 +23,7 @@ inline constexpr size_t CompressionThreshold = 64;
 // The extension type of a compressed table.
 inline constexpr int8_t Lz4ExtensionType = 99;
 // No table may declare more uncompressed bytes than this.
-inline constexpr size_t MaxTableBytes = size_t{256} << 20;
+inline constexpr size_t MaxTableBytes = size_t{64} << 20;
 
 struct TableLocation {
   int32_t offset = 0;

@@ -1,5 +1,6 @@
 #include "game/masterdata/InternedString.h"
 
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 
@@ -18,39 +19,29 @@ struct TextEqual {
   bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
 };
 
-// Node-based, so interned strings keep their address while the pool grows. Never shrinks: an
-// interned text lives for the run. Loads run on the main thread; the lock keeps tools safe too.
+// Node-based, so pooled strings keep their address while the pool grows. Never shrinks: a pooled
+// text lives for the run.
 struct Pool {
   std::mutex mutex;
   std::unordered_set<std::string, TextHash, TextEqual> texts;
 };
 
 Pool& ThePool() {
-  static Pool* pool = new Pool();  // never destroyed: handles may outlive static destruction order
+  static Pool* pool = new Pool();  // never destroyed: handles may be used during static destruction
   return *pool;
 }
 
+constexpr size_t ChunkSize = 64 * 1024;
+
 }  // namespace
 
-const std::string* InternedString::InternLocked(std::string_view text) {
-  auto& texts = ThePool().texts;
-  auto it = texts.find(text);
-  if (it == texts.end()) it = texts.emplace(text).first;
-  return &*it;
-}
-
 InternedString::InternedString(std::string_view text) {
-  std::lock_guard lock(ThePool().mutex);
-  m_text = InternLocked(text);
-}
-
-InternedString::Batch::Batch() { ThePool().mutex.lock(); }
-InternedString::Batch::~Batch() { ThePool().mutex.unlock(); }
-InternedString InternedString::Batch::Intern(std::string_view text) { return InternedString(InternLocked(text)); }
-
-const std::string& InternedString::Str() const noexcept {
-  static const std::string empty;
-  return m_text ? *m_text : empty;
+  Pool& pool = ThePool();
+  std::lock_guard lock(pool.mutex);
+  auto it = pool.texts.find(text);
+  if (it == pool.texts.end()) it = pool.texts.emplace(text).first;
+  m_data = it->data();
+  m_size = static_cast<uint32_t>(it->size());
 }
 
 size_t InternedString::PoolSize() {
@@ -59,25 +50,49 @@ size_t InternedString::PoolSize() {
   return pool.texts.size();
 }
 
-int CompareKeys(TextKey a, TextKey b) noexcept {
-  if (a.IsNone() || b.IsNone()) return a.IsNone() == b.IsNone() ? 0 : (a.IsNone() ? -1 : 1);
-  const std::string_view x = a.View();
-  const std::string_view y = b.View();
-  // Fast path: while the common prefix is ASCII, UTF-16 units equal the bytes, and an ASCII byte
-  // against a non-ASCII one orders as its unit does. Anything else takes the exact comparison.
-  const size_t n = x.size() < y.size() ? x.size() : y.size();
-  for (size_t i = 0; i < n; ++i) {
-    const auto cx = static_cast<unsigned char>(x[i]);
-    const auto cy = static_cast<unsigned char>(y[i]);
-    if (cx == cy) {
-      if (cx < 0x80) continue;
-      return engine::Text::CompareOrdinalUtf16(x, y);
-    }
-    if (cx < 0x80 || cy < 0x80) return cx < cy ? -1 : 1;
-    return engine::Text::CompareOrdinalUtf16(x, y);
-  }
-  if (x.size() == y.size()) return 0;
-  return x.size() < y.size() ? -1 : 1;
+StringArena::StringArena() = default;
+StringArena::~StringArena() = default;
+
+void StringArena::SetColumns(size_t columns, size_t texts) {
+  m_cacheSize = 16;
+  while (m_cacheSize < texts && m_cacheSize < MaxCacheSize) m_cacheSize *= 2;
+  m_cache.assign(columns * m_cacheSize, CacheEntry{});
 }
+
+InternedString StringArena::Intern(std::string_view text, size_t column) {
+  if (m_cache.empty()) return InternedString(Store(text), static_cast<uint32_t>(text.size()));
+  const size_t hash = std::hash<std::string_view>{}(text);
+  CacheEntry& entry = m_cache[column * m_cacheSize + (hash & (m_cacheSize - 1))];
+  if (entry.data && entry.hash == hash && entry.size == text.size() && std::memcmp(entry.data, text.data(), text.size()) == 0) {
+    return InternedString(entry.data, entry.size);
+  }
+  entry = CacheEntry{hash, Store(text), static_cast<uint32_t>(text.size())};
+  return InternedString(entry.data, entry.size);
+}
+
+void StringArena::Seal() { std::vector<CacheEntry>().swap(m_cache); }
+
+const char* StringArena::Store(std::string_view text) {
+  if (text.empty()) return "";  // never null: null is none
+  if (text.size() > m_freeSize) {
+    const size_t size = text.size() > ChunkSize / 4 ? text.size() : ChunkSize;
+    m_chunks.push_back(std::make_unique<char[]>(size));
+    if (size == ChunkSize) {
+      m_free = m_chunks.back().get();
+      m_freeSize = size;
+    } else {
+      // A long text gets a chunk of its own; the current chunk stays in use.
+      std::memcpy(m_chunks.back().get(), text.data(), text.size());
+      return m_chunks.back().get();
+    }
+  }
+  char* data = m_free;
+  if (!text.empty()) std::memcpy(data, text.data(), text.size());
+  m_free += text.size();
+  m_freeSize -= text.size();
+  return data;
+}
+
+int CompareKeysExact(std::string_view a, std::string_view b) noexcept { return engine::Text::CompareOrdinalUtf16(a, b); }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // over a parallel key array and never allocate.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,7 +37,25 @@ class MasterTable {
   // The table over rows, which must already be sorted by key; rows are kept as given.
   explicit MasterTable(RowArray rows) : m_rows(std::move(rows)) {
     m_keys.reserve(m_rows.size());
-    for (const RowPtr& row : m_rows) m_keys.push_back(Probe(TRow::PrimaryKey(*row)));
+    if constexpr (TextKeyed) {
+      // The key texts, copied side by side in key order: a search's last steps read nearby bytes.
+      size_t total = 0;
+      for (const RowPtr& row : m_rows) total += TRow::PrimaryKey(*row).View().size();
+      m_keyText = std::make_unique<char[]>(total + 1);
+      char* next = m_keyText.get();
+      for (const RowPtr& row : m_rows) {
+        const InternedString& key = TRow::PrimaryKey(*row);
+        if (key.IsNone()) {
+          m_keys.push_back(TextKey());
+          continue;
+        }
+        std::memcpy(next, key.View().data(), key.View().size());
+        m_keys.push_back(TextKey(std::string_view(next, key.View().size())));
+        next += key.View().size();
+      }
+    } else {
+      for (const RowPtr& row : m_rows) m_keys.push_back(TRow::PrimaryKey(*row));
+    }
   }
 
   // Number of rows.
@@ -78,7 +97,7 @@ class MasterTable {
 
   // Adds one failure per repeated key (a key present n times gives n - 1).
   void ValidateUnique(ValidationReport& report, std::string_view tableName) const {
-    std::unordered_set<KeyIdentity> seen;
+    std::unordered_set<KeyIdentity, IdentityHash> seen;
     seen.reserve(m_rows.size());
     for (size_t i = 0; i < m_rows.size(); ++i) {
       if (seen.insert(Identity(m_keys[i])).second) continue;
@@ -101,11 +120,20 @@ class MasterTable {
   ~MasterTable() = default;
 
  private:
-  // Interned texts are equal exactly when they are one object, so the pointer identifies the text.
-  using KeyIdentity = std::conditional_t<TextKeyed, const void*, KeyType>;
+  // A key's identity for uniqueness: its text (none is kept apart from every text), or the integer.
+  using KeyIdentity = std::conditional_t<TextKeyed, std::pair<bool, std::string_view>, KeyType>;
+  struct IdentityHash {
+    size_t operator()(const KeyIdentity& key) const noexcept {
+      if constexpr (TextKeyed) {
+        return std::hash<std::string_view>{}(key.second) ^ (key.first ? 0x9E3779B97F4A7C15ull : 0);
+      } else {
+        return std::hash<KeyType>{}(key);
+      }
+    }
+  };
   static KeyIdentity Identity(Probe key) noexcept {
     if constexpr (TextKeyed) {
-      return key.IsNone() ? nullptr : static_cast<const void*>(key.View().data());
+      return {key.IsNone(), key.View()};
     } else {
       return key;
     }
@@ -149,7 +177,8 @@ class MasterTable {
   }
 
   RowArray m_rows;
-  std::vector<Probe> m_keys;  // m_keys[i] is the key of m_rows[i]; texts point into the intern pool
+  std::vector<Probe> m_keys;          // m_keys[i] is the key of m_rows[i]
+  std::unique_ptr<char[]> m_keyText;  // the bytes of text keys
 };
 
 }  // namespace game

@@ -11,6 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -31,6 +34,8 @@ namespace game::RowFormat {
 
 // Nesting deeper than this fails a read (an image needs 2; skipped values may nest more).
 inline constexpr int MaxDepth = 500;
+// Rows reserved up front at most, whatever the array header declares.
+inline constexpr size_t MaxReservedRows = size_t{1} << 17;
 
 // [SECTION] Writing
 
@@ -104,25 +109,33 @@ constexpr uint64_t KeyWord(std::string_view key) noexcept {
 }
 
 inline uint64_t LoadKeyWord(const char* data, size_t size) noexcept {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, data, size < 8 ? size : 8);
-  uint64_t word = 0;
-  for (size_t i = 0; i < 8; ++i) word |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-  return word;
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t word = 0;
+    std::memcpy(&word, data, size < 8 ? size : 8);
+    return word;
+  } else {
+    uint64_t word = 0;
+    for (size_t i = 0; i < (size < 8 ? size : 8); ++i) word |= static_cast<uint64_t>(static_cast<unsigned char>(data[i])) << (8 * i);
+    return word;
+  }
 }
 
-// True when the read key bytes are the member key.
-inline bool KeyMatches(std::string_view memberKey, const char* data, size_t size) noexcept {
-  if (size != memberKey.size()) return false;
-  if (size <= 8) return LoadKeyWord(data, size) == KeyWord(memberKey);
-  if (size == 9) return LoadKeyWord(data, 8) == KeyWord(memberKey) && data[8] == memberKey[8];
+// True when the read key bytes (size bytes, equal to the member key's length) are the member key,
+// whose first eight bytes are `memberWord`.
+inline bool KeyMatches(std::string_view memberKey, uint64_t memberWord, const char* data, size_t size) noexcept {
+  if (size <= 8) return LoadKeyWord(data, size) == memberWord;
+  if (size == 9) return LoadKeyWord(data, 8) == memberWord && data[8] == memberKey[8];
   return std::memcmp(data, memberKey.data(), size) == 0;
 }
 
 // [SECTION] Reading
 
-// Interns texts for one read, holding the pool's lock once instead of once per text.
-using Interner = InternedString::Batch;
+// The rows of one read and their texts, in one block that every row of the read keeps alive.
+template <class TRow>
+struct TableStorage {
+  std::vector<TRow> rows;
+  StringArena texts;
+};
 
 namespace detail {
 
@@ -157,11 +170,40 @@ class RowVisitor {
  public:
   static constexpr auto Members = TRow::Members();
   static constexpr size_t MemberCount = std::tuple_size_v<decltype(Members)>;
+  // Members by key length: the candidates MatchKey compares (keys are at most 31 bytes).
+  static constexpr int MaxKeyLength = 31;
+  struct LengthBucket {
+    int count = 0;
+    int members[MemberCount] = {};
+  };
+  static constexpr std::array<LengthBucket, MaxKeyLength + 1> ByLength = [] {
+    std::array<LengthBucket, MaxKeyLength + 1> buckets{};
+    int index = 0;
+    std::apply(
+        [&](const auto&... member) {
+          ((buckets[member.key.size()].members[buckets[member.key.size()].count++] = index++), ...);
+        },
+        Members);
+    return buckets;
+  }();
+  static constexpr std::array<std::string_view, MemberCount> Keys = [] {
+    std::array<std::string_view, MemberCount> keys{};
+    int index = 0;
+    std::apply([&](const auto&... member) { ((keys[static_cast<size_t>(index++)] = member.key), ...); }, Members);
+    return keys;
+  }();
+  static constexpr std::array<uint64_t, MemberCount> Words = [] {
+    std::array<uint64_t, MemberCount> words{};
+    for (size_t i = 0; i < MemberCount; ++i) words[i] = KeyWord(Keys[i]);
+    return words;
+  }();
 
-  RowVisitor(bool tableMode, size_t byteCount, Interner& interner)
-      : m_tableMode(tableMode), m_rowLevel(tableMode ? 1 : 0), m_byteCount(byteCount), m_interner(interner) {}
+  RowVisitor(bool tableMode, size_t byteCount, TableStorage<TRow>& storage)
+      : m_tableMode(tableMode), m_rowLevel(tableMode ? 1 : 0), m_byteCount(byteCount), m_rows(storage.rows),
+        m_texts(storage.texts) {
+    m_texts.SetColumns(MemberCount, 1);
+  }
 
-  std::vector<std::shared_ptr<const TRow>>& Rows() { return m_rows; }
   bool SawRoot() const { return m_sawRoot; }
   const std::string& Error() const { return m_error; }
 
@@ -227,7 +269,8 @@ class RowVisitor {
     if (m_error.empty()) m_error = std::move(message);
     return false;
   }
-  std::string Where() const { return m_tableMode ? fmt::format("row {}", m_rows.size()) : std::string("row"); }
+  // The row being read (rows are appended when their map starts).
+  std::string Where() const { return m_tableMode ? fmt::format("row {}", m_depth > m_rowLevel ? m_rows.size() - 1 : m_rows.size()) : std::string("row"); }
 
   bool OnScalar(const Scalar& s) {
     if (m_depth == 0) {
@@ -258,14 +301,18 @@ class RowVisitor {
       if (m_tableMode) {
         if (isMap) return Fail("expected an array of rows, found a map");
         // Each row takes at least one byte: never reserve more than the bytes can hold.
-        m_rows.reserve(count < m_byteCount ? count : m_byteCount);
+        // A hint only, capped: a row takes at least one byte, and the vectors grow past the hint as
+        // real rows arrive, so a huge declared count allocates nothing up front.
+        const size_t rows = std::min<size_t>({count, m_byteCount, MaxReservedRows});
+        m_rows.reserve(rows);
+        m_texts.SetColumns(MemberCount, rows);
       } else {
         if (!isMap) return Fail("expected a row map, found an array");
-        m_current = MasterRowAccess::MakeDefault<TRow>();
+        m_rows.push_back(MasterRowAccess::MakeDefault<TRow>());
       }
     } else if (m_depth == m_rowLevel) {
       if (!isMap) return Fail(fmt::format("{}: expected a row map, found an array", Where()));
-      m_current = MasterRowAccess::MakeDefault<TRow>();
+      m_rows.push_back(MasterRowAccess::MakeDefault<TRow>());
     } else if (m_depth == m_rowLevel + 1) {
       if (m_inKey) return Fail(fmt::format("{}: a key is {}, not a string", Where(), isMap ? "a map" : "an array"));
       if (m_member >= 0) {
@@ -278,15 +325,22 @@ class RowVisitor {
 
   bool OnContainerEnd() {
     --m_depth;
-    if (m_depth == m_rowLevel) m_rows.push_back(std::make_shared<const TRow>(std::move(m_current)));
     return true;
   }
 
+  // Chooses by length, then compares as the format says; the last matching member wins nothing
+  // special: keys within a row type are distinct.
   void MatchKey(const char* data, uint32_t size) {
     m_member = -1;
-    int index = 0;
-    std::apply([&](const auto&... member) { ((KeyMatches(member.key, data, size) ? (m_member = index, true) : (++index, false)) || ...); },
-               Members);
+    if (size > MaxKeyLength) return;
+    const LengthBucket& bucket = ByLength[size];
+    for (int i = 0; i < bucket.count; ++i) {
+      const int member = bucket.members[i];
+      if (KeyMatches(Keys[static_cast<size_t>(member)], Words[static_cast<size_t>(member)], data, size)) {
+        m_member = member;
+        return;
+      }
+    }
   }
 
   template <size_t... I>
@@ -307,14 +361,14 @@ class RowVisitor {
   template <class TMember>
   bool Assign(const TMember& member, const Scalar& s) {
     using T = typename TMember::ValueType;
-    T& field = m_current.*(member.field);
+    T& field = m_rows.back().*(member.field);
     if constexpr (std::is_same_v<T, InternedString>) {
       if (s.kind == Scalar::Kind::Nil) {
         field = InternedString::None();
         return true;
       }
       if (s.kind != Scalar::Kind::Str) return TypeError(member.name, "a string", s.kind);
-      field = m_interner.Intern(std::string_view(s.data, s.size));
+      field = m_texts.Intern(std::string_view(s.data, s.size), static_cast<size_t>(m_member));
       return true;
     } else if constexpr (std::is_same_v<T, bool>) {
       if (s.kind != Scalar::Kind::Bool) return TypeError(member.name, "a bool", s.kind);
@@ -342,13 +396,12 @@ class RowVisitor {
   bool m_tableMode;
   int m_rowLevel;
   size_t m_byteCount;
-  Interner& m_interner;
+  std::vector<TRow>& m_rows;
+  StringArena& m_texts;
   int m_depth = 0;
   bool m_inKey = false;
   bool m_sawRoot = false;
   int m_member = -1;
-  TRow m_current = MasterRowAccess::MakeDefault<TRow>();
-  std::vector<std::shared_ptr<const TRow>> m_rows;
   std::string m_error;
 };
 
@@ -367,25 +420,30 @@ void Parse(RowVisitor<TRow>& visitor, std::span<const std::byte> bytes, size_t& 
 // row in errors. Throws MasterDataFormatException.
 template <MasterRow TRow>
 std::shared_ptr<const TRow> ReadRow(std::span<const std::byte> bytes, size_t& offset, std::string_view what = "row") {
-  Interner interner;
-  detail::RowVisitor<TRow> visitor(false, bytes.size(), interner);
+  auto storage = std::make_shared<TableStorage<TRow>>();
+  detail::RowVisitor<TRow> visitor(false, bytes.size(), *storage);
   detail::Parse(visitor, bytes, offset, what);
-  if (visitor.Rows().empty()) return nullptr;
-  return visitor.Rows().front();
+  if (storage->rows.empty()) return nullptr;
+  return std::shared_ptr<const TRow>(storage, &storage->rows.front());
 }
 
 // Reads a whole table: bytes must hold exactly one array of row maps (no nil rows, nothing after it);
 // `what` names the table in errors. Throws MasterDataFormatException.
 template <MasterRow TRow>
 std::vector<std::shared_ptr<const TRow>> ReadRowArray(std::span<const std::byte> bytes, std::string_view what) {
-  Interner interner;
-  detail::RowVisitor<TRow> visitor(true, bytes.size(), interner);
+  auto storage = std::make_shared<TableStorage<TRow>>();
+  detail::RowVisitor<TRow> visitor(true, bytes.size(), *storage);
   size_t offset = 0;
   detail::Parse(visitor, bytes, offset, what);
   if (offset != bytes.size()) {
     throw MasterDataFormatException(fmt::format("{}: {} bytes follow the row array", what, bytes.size() - offset));
   }
-  return std::move(visitor.Rows());
+  storage->texts.Seal();
+  // Each row shares the storage's ownership: no allocation per row.
+  std::vector<std::shared_ptr<const TRow>> rows;
+  rows.reserve(storage->rows.size());
+  for (const TRow& row : storage->rows) rows.emplace_back(storage, &row);
+  return rows;
 }
 
 }  // namespace game::RowFormat

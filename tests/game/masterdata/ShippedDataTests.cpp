@@ -46,11 +46,11 @@ TEST(ShippedData, EveryEnabledObjectHasItsOwnPrefabAndSprite) {
   const MasterDatabase database = LoadShipped();
   for (const ObjectMaster& object : database.ObjectTable().All()) {
     if (!object.enable()) continue;
-    EXPECT_TRUE(prefabs.insert(object.prefabKey().Str()).second) << object.ID().Str() << " shares its prefab key";
-    EXPECT_TRUE(sprites.insert(object.spriteKey().Str()).second) << object.ID().Str() << " shares its sprite key";
-    EXPECT_TRUE(fs::exists(fs::path(TM_TEST_CONTENT_DIR) / (object.prefabKey().Str() + ".json"))) << object.prefabKey().Str();
-    EXPECT_TRUE(fs::exists(fs::path(TM_TEST_GENERATED_CONTENT_DIR) / (object.spriteKey().Str() + ".png"))) << object.spriteKey().Str();
-    EXPECT_TRUE(object.voiceID().View().find('_') != std::string_view::npos) << object.voiceID().Str();
+    EXPECT_TRUE(prefabs.insert(object.prefabKey().ToString()).second) << object.ID().ToString() << " shares its prefab key";
+    EXPECT_TRUE(sprites.insert(object.spriteKey().ToString()).second) << object.ID().ToString() << " shares its sprite key";
+    EXPECT_TRUE(fs::exists(fs::path(TM_TEST_CONTENT_DIR) / (object.prefabKey().ToString() + ".json"))) << object.prefabKey().ToString();
+    EXPECT_TRUE(fs::exists(fs::path(TM_TEST_GENERATED_CONTENT_DIR) / (object.spriteKey().ToString() + ".png"))) << object.spriteKey().ToString();
+    EXPECT_TRUE(object.voiceID().View().find('_') != std::string_view::npos) << object.voiceID().ToString();
   }
   EXPECT_GE(prefabs.size(), 28u);
 }
@@ -61,19 +61,19 @@ TEST(ShippedData, ReferencesBetweenTablesResolve) {
                                                   "sum_merges", "sum_result", "sum_chain",    "no_merge_play"};
   for (const AchievementMaster& achievement : database.AchievementTable().All()) {
     const ObjectMaster* reward = database.ObjectTable().FindById(achievement.RewardObjectId());
-    ASSERT_NE(reward, nullptr) << achievement.ID().Str();
+    ASSERT_NE(reward, nullptr) << achievement.ID().ToString();
     EXPECT_EQ(reward->UnlockAchievementId(), achievement.ID()) << "the reward is what the achievement unlocks";
-    EXPECT_TRUE(conditionKinds.contains(achievement.type().View())) << achievement.type().Str();
+    EXPECT_TRUE(conditionKinds.contains(achievement.type().View())) << achievement.type().ToString();
     EXPECT_GE(achievement.TargetCount(), 1);
     if (achievement.type() == "object_merge") {
       bool named = false;
       for (const ObjectMaster& object : database.ObjectTable().All()) named = named || object.Name() == achievement.Parameter();
-      EXPECT_TRUE(named) << achievement.Parameter().Str();
+      EXPECT_TRUE(named) << achievement.Parameter().ToString();
     }
   }
   for (const ObjectMaster& object : database.ObjectTable().All()) {
     if (object.UnlockAchievementId() != "") {
-      EXPECT_NE(database.AchievementTable().FindById(object.UnlockAchievementId()), nullptr) << object.ID().Str();
+      EXPECT_NE(database.AchievementTable().FindById(object.UnlockAchievementId()), nullptr) << object.ID().ToString();
     }
   }
 }
@@ -86,7 +86,7 @@ TEST(ShippedData, AtLeastTwoObjectSetsCanBeApplied) {
     for (const InternedString& id : {set.Idx_10(), set.Idx_9(), set.Idx_8(), set.Idx_7(), set.Idx_6(), set.Idx_5(), set.Idx_4(),
                                      set.Idx_3(), set.Idx_2(), set.Idx_1(), set.Idx_0()}) {
       const ObjectMaster* object = database.ObjectTable().FindById(id);
-      ASSERT_NE(object, nullptr) << "set " << set.ID() << ": " << id.Str();
+      ASSERT_NE(object, nullptr) << "set " << set.ID() << ": " << id.ToString();
       usable = usable && object->enable() && object->UnlockAchievementId() == "";
     }
     applicable += usable ? 1 : 0;
@@ -104,7 +104,7 @@ TEST(ShippedData, ModeBIsSwitchedOnAndVoiceLinesHaveBothGroups) {
   for (const VoiceLineMaster& line : database.VoiceLineTable().All()) {
     chain += line.ID().View().starts_with("chain_") ? 1 : 0;
     thrown += line.ID().View().starts_with("throw_") ? 1 : 0;
-    EXPECT_TRUE(line.Caption().HasValue()) << line.ID().Str();
+    EXPECT_TRUE(line.Caption().HasValue()) << line.ID().ToString();
   }
   EXPECT_GE(chain, 2);
   EXPECT_GE(thrown, 2);
