@@ -60,6 +60,8 @@ class PlayerLoop {
   };
   int m_running = 0;
   std::vector<std::unique_ptr<Entry>> m_phases[static_cast<int>(LoopPhase::Count)];
+  size_t m_cursor[static_cast<int>(LoopPhase::Count)] = {};  // index of the running entry per phase
+  bool m_phaseRunning[static_cast<int>(LoopPhase::Count)] = {};
   int m_nextId = 1;
 };
 
