@@ -1,0 +1,95 @@
+#include "game/masterdata/MasterDataStore.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
+
+namespace game {
+namespace {
+
+std::unique_ptr<MasterDataStore>& StoreSlot() {
+  static std::unique_ptr<MasterDataStore> store;
+  return store;
+}
+
+void ResetStore() { StoreSlot().reset(); }
+
+template <class T>
+std::string ValueText(const T& value) {
+  if constexpr (std::is_same_v<T, InternedString>) {
+    return value.HasValue() ? fmt::format("\"{}\"", value.View()) : std::string("null");
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return value ? "true" : "false";
+  } else {
+    return std::to_string(value);
+  }
+}
+
+}  // namespace
+
+MasterDataStore& MasterDataStore::Instance() {
+  std::unique_ptr<MasterDataStore>& store = StoreSlot();
+  if (!store) {
+    engine::RegisterStaticReset(&ResetStore);
+    store = std::make_unique<MasterDataStore>();
+  }
+  return *store;
+}
+
+void MasterDataStore::Load(std::span<const std::byte> bytes) {
+  auto database = std::make_shared<const MasterDatabase>(bytes, 1);
+  m_database = std::move(database);
+}
+
+bool MasterDataStore::IsLoaded() noexcept { return StoreSlot() && StoreSlot()->m_database != nullptr; }
+
+const MasterDatabase& MasterDataStore::Loaded(std::string_view accessor) {
+  const std::unique_ptr<MasterDataStore>& store = StoreSlot();
+  if (!store || !store->m_database) {
+    throw engine::InvalidOperationException(
+        fmt::format("MasterDataStore::{}: the master data is not loaded (read before MasterDataStore::LoadAsync completed)", accessor));
+  }
+  return *store->m_database;
+}
+
+const AchievementMasterTable& MasterDataStore::AchievementTable() { return Loaded("AchievementTable").AchievementTable(); }
+const ObjectMasterTable& MasterDataStore::ObjectTable() { return Loaded("ObjectTable").ObjectTable(); }
+const FeatureSwitchMasterTable& MasterDataStore::FeatureSwitchTable() { return Loaded("FeatureSwitchTable").FeatureSwitchTable(); }
+const VoiceLineMasterTable& MasterDataStore::VoiceLineTable() { return Loaded("VoiceLineTable").VoiceLineTable(); }
+const ObjectSetMasterTable& MasterDataStore::ObjectSetTable() { return Loaded("ObjectSetTable").ObjectSetTable(); }
+
+template <class TTable>
+std::string MasterDataStore::DumpText(const TTable& table) {
+  using Row = typename TTable::RowType;
+  std::string text = "[\n";
+  for (const Row& row : table.All()) {
+    std::string entries;
+    std::apply(
+        [&](const auto&... member) {
+          ((entries += (entries.empty() ? "" : ", ") + std::string(member.name) + ": " + ValueText(row.*(member.field))), ...);
+        },
+        Row::Members());
+    text += fmt::format("  {{{}}} {}\n", TTable::KeyText(typename TTable::Probe(Row::PrimaryKey(row))), entries);
+  }
+  return text + "]";
+}
+
+void MasterDataStore::DumpTables() const {
+  if (!m_database) {
+    engine::Log::Info("MasterDataStore: nothing to dump, the master data is not loaded");
+    return;
+  }
+  const auto dump = [](std::string_view name, const std::string& text) {
+    engine::Log::Info(fmt::format("{} rows:", name));
+    engine::Log::Info(text);
+  };
+  dump("AchievementTable", DumpText(m_database->AchievementTable()));
+  dump("ObjectTable", DumpText(m_database->ObjectTable()));
+  dump("FeatureSwitchTable", DumpText(m_database->FeatureSwitchTable()));
+  dump("VoiceLineTable", DumpText(m_database->VoiceLineTable()));
+  dump("ObjectSetTable", DumpText(m_database->ObjectSetTable()));
+}
+
+}  // namespace game

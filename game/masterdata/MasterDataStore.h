@@ -1,0 +1,50 @@
+#pragma once
+// MasterDataStore: the one place the game reads its master data from. A plain singleton holding one
+// MasterDatabase; the start-up loads it once from the master-data asset, then every reader reaches
+// a table through the five static accessors. An accessor used before a load has completed throws
+// InvalidOperationException (a clear error instead of a null dereference).
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "game/masterdata/MasterDatabase.h"
+
+namespace game {
+
+class MasterDataStore {
+ public:
+  MasterDataStore() = default;
+
+  // The store, made on first use; it lives until play starts again.
+  static MasterDataStore& Instance();
+
+  // Builds a database from an image and makes it the store's database. On failure
+  // (MasterDataFormatException) the previous database stays.
+  void Load(std::span<const std::byte> bytes);
+  // The database: null until a load has completed; each later load replaces it.
+  const std::shared_ptr<const MasterDatabase>& Database() const noexcept { return m_database; }
+
+  // True when the store exists and holds a database.
+  static bool IsLoaded() noexcept;
+  // The tables of the loaded database; each throws engine::InvalidOperationException before a load.
+  static const AchievementMasterTable& AchievementTable();
+  static const ObjectMasterTable& ObjectTable();
+  static const FeatureSwitchMasterTable& FeatureSwitchTable();
+  static const VoiceLineMasterTable& VoiceLineTable();
+  static const ObjectSetMasterTable& ObjectSetTable();
+
+  // Writes every row of every table to the engine's log (debug tooling).
+  void DumpTables() const;
+  // The text DumpTables logs for one table.
+  template <class TTable>
+  static std::string DumpText(const TTable& table);
+
+ private:
+  static const MasterDatabase& Loaded(std::string_view accessor);
+
+  std::shared_ptr<const MasterDatabase> m_database;
+};
+
+}  // namespace game
