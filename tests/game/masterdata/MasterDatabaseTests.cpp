@@ -160,6 +160,36 @@ TEST(MasterDatabase, ValidateFindsOneFailureForADoubledKey) {
   EXPECT_TRUE(SmallDatabase().Validate().IsValid());
 }
 
+TEST(MasterDatabase, RepeatedTextsOfALoadedTableShareOneCopy) {
+  MasterDatabaseBuilder builder;
+  builder.Append<ObjectMaster>({MakeObject("a", true, "Same"), MakeObject("b", true, "Same"), MakeObject("c", true, "Other")});
+  const MasterDatabase database(builder.Build());
+  const auto& rows = database.ObjectTable();
+  EXPECT_EQ(rows.All()[0].Name().View().data(), rows.All()[1].Name().View().data());
+  EXPECT_NE(rows.All()[0].Name().View().data(), rows.All()[2].Name().View().data());
+  EXPECT_EQ(rows.All()[0].Name(), InternedString("Same")) << "equal texts from any source compare equal";
+  EXPECT_TRUE(rows.All()[0].UnlockAchievementId().HasValue()) << "an empty text is not none";
+}
+
+TEST(MasterDatabase, ValidateFindsRepeatsAcrossLoadedAndAddedRows) {
+  const MasterDatabase loaded = SmallDatabase();
+  std::vector<std::shared_ptr<const ObjectMaster>> rows = loaded.ObjectTable().Rows();
+  rows.push_back(std::make_shared<const ObjectMaster>(MakeObject("b")));
+  MasterImmutableBuilder builder = loaded.ToImmutableBuilder();
+  builder.ReplaceAll<ObjectMaster>(rows);
+  EXPECT_EQ(builder.Build().Validate().Failures().size(), 1u);
+}
+
+TEST(MasterDatabase, RowsOutliveTheirDatabase) {
+  std::shared_ptr<const ObjectMaster> kept;
+  {
+    const MasterDatabase database = SmallDatabase();
+    kept = database.ObjectTable().All().RowAt(1);
+  }
+  EXPECT_EQ(kept->ID(), "b");
+  EXPECT_EQ(kept->prefabKey(), "prefabs/objects/b");
+}
+
 TEST(MasterDatabase, ReplaceAllKeepsTheOtherTablesIdentical) {
   const MasterDatabase before = SmallDatabase();
   MasterImmutableBuilder builder = before.ToImmutableBuilder();
