@@ -4,17 +4,9 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
-#include "engine/core/StaticState.h"
 
 namespace game {
 namespace {
-
-std::unique_ptr<MasterDataStore>& StoreSlot() {
-  static std::unique_ptr<MasterDataStore> store;
-  return store;
-}
-
-void ResetStore() { StoreSlot().reset(); }
 
 template <class T>
 std::string ValueText(const T& value) {
@@ -29,29 +21,20 @@ std::string ValueText(const T& value) {
 
 }  // namespace
 
-MasterDataStore& MasterDataStore::Instance() {
-  std::unique_ptr<MasterDataStore>& store = StoreSlot();
-  if (!store) {
-    engine::RegisterStaticReset(&ResetStore);
-    store = std::make_unique<MasterDataStore>();
-  }
-  return *store;
-}
-
 void MasterDataStore::Load(std::span<const std::byte> bytes) {
   auto database = std::make_shared<const MasterDatabase>(bytes, 1);
   m_database = std::move(database);
 }
 
-bool MasterDataStore::IsLoaded() noexcept { return StoreSlot() && StoreSlot()->m_database != nullptr; }
+bool MasterDataStore::IsLoaded() { return Instance().m_database != nullptr; }
 
 const MasterDatabase& MasterDataStore::Loaded(std::string_view accessor) {
-  const std::unique_ptr<MasterDataStore>& store = StoreSlot();
-  if (!store || !store->m_database) {
+  const MasterDataStore& store = Instance();
+  if (!store.m_database) {
     throw engine::InvalidOperationException(
         fmt::format("MasterDataStore::{}: the master data is not loaded (read before MasterDataStore::LoadAsync completed)", accessor));
   }
-  return *store->m_database;
+  return *store.m_database;
 }
 
 const AchievementMasterTable& MasterDataStore::AchievementTable() { return Loaded("AchievementTable").AchievementTable(); }

@@ -9,16 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "game/framework/Singleton.h"
 #include "game/masterdata/MasterDatabase.h"
 
 namespace game {
 
-class MasterDataStore {
+class MasterDataStore : public Singleton<MasterDataStore> {
  public:
   MasterDataStore() = default;
-
-  // The store, made on first use; it lives until play starts again.
-  static MasterDataStore& Instance();
 
   // Builds a database from an image and makes it the store's database. On failure
   // (MasterDataFormatException) the previous database stays.
@@ -26,8 +24,8 @@ class MasterDataStore {
   // The database: null until a load has completed; each later load replaces it.
   const std::shared_ptr<const MasterDatabase>& Database() const noexcept { return m_database; }
 
-  // True when the store exists and holds a database.
-  static bool IsLoaded() noexcept;
+  // True when the store holds a database.
+  static bool IsLoaded();
   // The tables of the loaded database; each throws engine::InvalidOperationException before a load.
   static const AchievementMasterTable& AchievementTable();
   static const ObjectMasterTable& ObjectTable();
