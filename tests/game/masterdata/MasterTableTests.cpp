@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/Text.h"
 #include "game/masterdata/MasterTables.h"
 #include "tests/game/masterdata/MasterTestRows.h"
 
@@ -79,6 +81,27 @@ TEST(MasterTable, KeysSortByUtf16CodeUnits) {
   EXPECT_EQ(table.FindById("b"), nullptr);
   EXPECT_EQ(Key(table.FindById("\xEF\xBD\x9E")), "\xEF\xBD\x9E");
   EXPECT_EQ(Key(table.FindById("")), "");
+}
+
+TEST(MasterTable, KeyOrderAgreesWithTheOrdinalComparisonOnAnyBytes) {
+  // Pieces: ASCII, two-, three- and four-byte characters around the surrogate range, and bytes that
+  // are not valid UTF-8.
+  const std::vector<std::string> pieces{"a", "B", "~", "\xC3\xA9", "\xED\x9F\xBF", "\xEE\x80\x80",
+                                        "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\x80", "\xFF", "\xE2\x82"};
+  std::mt19937 random(7);
+  const auto make = [&] {
+    std::string text;
+    const int parts = static_cast<int>(random() % 4);
+    for (int i = 0; i < parts; ++i) text += pieces[random() % pieces.size()];
+    return text;
+  };
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string a = make();
+    const std::string b = random() % 4 == 0 ? a + make() : make();
+    ASSERT_EQ(sign(CompareKeys(a, b)), sign(engine::Text::CompareOrdinalUtf16(a, b))) << ::testing::PrintToString(a) << " vs "
+                                                                                      << ::testing::PrintToString(b);
+  }
 }
 
 TEST(MasterTable, NoneKeySortsFirstAndFindsTheNoneRow) {
