@@ -6,6 +6,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessApp.h"
+#include "engine/app/WindowedApp.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace {
@@ -27,10 +28,8 @@ int main(int argc, char** argv) {
   }
   if (!engine::ApplyCommonOptions(options)) return 2;
   engine::InstallQuitSignalHandlers();
+  if (options.headless) return engine::RunHeadless(options, BootScene);
   // The desktop build is heard through SDL's audio device; headless runs keep the null device.
-  if (!options.headless) engine::audio::AudioSystem::SetDeviceKind(engine::audio::DeviceKind::Sdl);
-  if (!options.headless) {
-    std::fprintf(stderr, "%s: the window is not built yet; running headless (Ctrl-C quits)\n", program.c_str());
-  }
-  return engine::RunHeadless(options, BootScene);
+  engine::audio::AudioSystem::SetDeviceKind(engine::audio::DeviceKind::Sdl);
+  return engine::RunWindowed(options, BootScene);
 }

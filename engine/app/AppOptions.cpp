@@ -62,10 +62,21 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--scene needs a scene key";
         return result;
       }
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) return result;
+      if (o.screenshot.empty()) {
+        result.error = "--screenshot needs a file";
+        return result;
+      }
     } else {
       result.error = fmt::format("unknown option '{}'", arg);
       return result;
     }
+  }
+  if (!o.screenshot.empty() && o.frames < 0) {
+    result.error = "--screenshot needs --frames N (the picture is taken at the last frame)";
+  } else if (!o.screenshot.empty() && o.headless) {
+    result.error = "--screenshot needs the window: run without --headless (under a virtual display: xvfb-run -a)";
   }
   return result;
 }
@@ -79,6 +90,7 @@ std::string Usage(const std::string& program) {
       "  --seed N            seed the random generator\n"
       "  --log FILE          also write the log to FILE\n"
       "  --scene KEY         start from another scene than the boot scene\n"
+      "  --screenshot FILE   write the last frame's picture to FILE (PNG; with --frames N)\n"
       "  --help              print this text\n",
       program);
 }

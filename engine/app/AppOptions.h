@@ -6,6 +6,7 @@
 //   --seed N            seed the engine's random generator
 //   --log FILE          also write the log to FILE
 //   --scene KEY         start from another scene than the boot scene
+//   --screenshot FILE   write the last frame's picture to FILE as PNG (windowed; with --frames N)
 //   --help              print the usage
 
 #include <optional>
@@ -21,6 +22,7 @@ struct AppOptions {
   std::optional<int> seed;
   std::string logFile;
   std::string scene;
+  std::string screenshot;
   bool help = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/app/HeadlessApp.h"
 
+#include "engine/app/DemoScene.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -42,7 +44,11 @@ int RunHeadless(const AppOptions& options, const char* startScene) {
     if (QuitSignalReceived()) Application::Quit(0);
   });
   try {
-    SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
+    if (options.scene == DemoSceneKey) {
+      BuildDemoScene();
+    } else {
+      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
+    }
   } catch (const std::exception& e) {
     Log::Exception(e);
     std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());

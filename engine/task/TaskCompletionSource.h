@@ -67,8 +67,13 @@ struct CompletionAwaiter {
   explicit CompletionAwaiter(std::shared_ptr<CompletionState<T>> s) noexcept : state(std::move(s)) {}
   std::shared_ptr<CompletionState<T>> state;
   bool await_ready() const noexcept { return state->IsDone(); }
-  void await_suspend(std::coroutine_handle<> h) { state->AddWaiter(h); }
+  bool await_suspend(std::coroutine_handle<> h) {
+    if (TaskScheduler::IsShuttingDown()) return false;  // nothing would ever resume it
+    state->AddWaiter(h);
+    return true;
+  }
   T await_resume() {
+    if (!state->IsDone()) throw OperationCanceledException();  // the engine is stopping
     if (state->Exception()) std::rethrow_exception(state->Exception());
     if constexpr (!std::is_void_v<T>) return *state->value;  // every waiter gets its own copy
   }

@@ -87,8 +87,8 @@ void Shutdown() {
   if (AnyQueued(s)) Log::Error("Tasks still waiting after the engine stopped; their frames are leaked");
   for (auto& q : s.queues) q.items.clear();
   s.pending = nullptr;
-  s.generation = 0;
-  s.shuttingDown = false;
+  // Stays set until another engine hooks the queues: later waits of this engine fail at once
+  // (other shutdown hooks may still run tasks), and nothing registers with it again.
 }
 
 }  // namespace
@@ -109,13 +109,16 @@ void TaskScheduler::Ensure() {
   engine->AddShutdownHook(&Shutdown);
 }
 
-void TaskScheduler::Enqueue(PlayerLoopTiming timing, std::coroutine_handle<> h, bool nextFrame) {
+bool TaskScheduler::Enqueue(PlayerLoopTiming timing, std::coroutine_handle<> h, bool nextFrame) {
   Ensure();
+  if (IsShuttingDown()) return false;
   const int notBefore = nextFrame ? Time::FrameCount() + 1 : 0;
   S().queues[static_cast<int>(timing)].items.push_back(Entry{h, notBefore});
+  return true;
 }
 
 void TaskScheduler::Post(PlayerLoopTiming timing, std::coroutine_handle<> h) {
+  if (IsShuttingDown()) Log::Warning("A task came back from the thread pool after the engine stopped");
   Queue& q = S().queues[static_cast<int>(timing)];
   std::lock_guard lock(q.postedMutex);
   q.posted.push_back(h);
@@ -123,7 +126,11 @@ void TaskScheduler::Post(PlayerLoopTiming timing, std::coroutine_handle<> h) {
 
 bool TaskScheduler::IsMainThread() noexcept { return std::this_thread::get_id() == S().mainThread; }
 
-bool TaskScheduler::IsShuttingDown() noexcept { return S().shuttingDown; }
+bool TaskScheduler::IsShuttingDown() noexcept {
+  const State& s = S();
+  const Engine* engine = Engine::Current();
+  return s.shuttingDown && engine && engine->Generation() == s.generation;
+}
 
 void TaskScheduler::AddPending(PendingWait* wait) noexcept {
   if (wait->m_linked) return;

@@ -35,8 +35,9 @@ class TaskScheduler {
   // Hooks the queues into the running engine; throws InvalidOperationException outside play.
   static void Ensure();
   // Queues h to resume at the next drain of timing (main thread). With nextFrame, a drain in the
-  // frame of the call is skipped. Throws InvalidOperationException outside play.
-  static void Enqueue(PlayerLoopTiming timing, std::coroutine_handle<> h, bool nextFrame = false);
+  // frame of the call is skipped. Throws InvalidOperationException outside play. Returns false (not
+  // queued: resume at once, the wait fails) while the engine stops.
+  static bool Enqueue(PlayerLoopTiming timing, std::coroutine_handle<> h, bool nextFrame = false);
   // Queues h from any thread to resume on the main thread at the next drain of timing.
   static void Post(PlayerLoopTiming timing, std::coroutine_handle<> h);
   // True on the thread that runs the engine (the thread that last hooked the queues).

@@ -11,7 +11,7 @@ YieldAwaitable::YieldAwaitable(PlayerLoopTiming timing, CancellationToken token,
   if (!m_token.IsCancellationRequested()) TaskScheduler::Ensure();
 }
 
-void YieldAwaitable::await_suspend(std::coroutine_handle<> h) const { TaskScheduler::Enqueue(m_timing, h, m_nextFrame); }
+bool YieldAwaitable::await_suspend(std::coroutine_handle<> h) const { return TaskScheduler::Enqueue(m_timing, h, m_nextFrame); }
 
 void YieldAwaitable::await_resume() const {
   m_token.ThrowIfCancellationRequested();

@@ -18,7 +18,7 @@ class YieldAwaitable {
  public:
   YieldAwaitable(PlayerLoopTiming timing, CancellationToken token, bool nextFrame);
   bool await_ready() const noexcept { return m_token.IsCancellationRequested(); }
-  void await_suspend(std::coroutine_handle<> h) const;
+  bool await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const;
 
  private:

@@ -14,6 +14,10 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(parsed.options.seed, -7);
   EXPECT_EQ(parsed.options.logFile, "l.txt");
   EXPECT_EQ(parsed.options.scene, "s");
+
+  auto windowed = engine::ParseCommandLine({"--frames", "5", "--screenshot", "shot.png"});
+  ASSERT_EQ(windowed.error, "");
+  EXPECT_EQ(windowed.options.screenshot, "shot.png");
 }
 
 TEST(AppOptionsTest, BadInputGivesOneLineErrors) {
@@ -27,6 +31,9 @@ TEST(AppOptionsTest, BadInputGivesOneLineErrors) {
       {{"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
       {{"--frames", "12x"}, "--frames needs a whole number of at least 1, not '12x'"},
       {{"--seed", "abc"}, "--seed needs a whole number, not 'abc'"},
+      {{"--screenshot", "a.png"}, "--screenshot needs --frames N (the picture is taken at the last frame)"},
+      {{"--headless", "--frames", "3", "--screenshot", "a.png"},
+       "--screenshot needs the window: run without --headless (under a virtual display: xvfb-run -a)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(engine::ParseCommandLine(c.args).error, c.error);

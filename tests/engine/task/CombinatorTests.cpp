@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
 #include "engine/task/Tasks.h"
 #include "engine/task/TaskScheduler.h"
@@ -152,24 +154,35 @@ TEST(TimeoutTest, ControllerRearmsOneTimerAndRenewsItsTokenAfterATimeout) {
   EXPECT_FALSE(fresh.IsCancellationRequested());
 }
 
-Task<std::thread::id> HopToPoolAndBack(PlayerLoopTiming timing, std::thread::id& poolThread, int& backAtFrame) {
+// Notes the frame of its last LateUpdate, to tell where in a frame a task came back.
+int g_lateUpdateFrame = 0;
+class LateProbe : public engine::MonoBehaviour {
+ public:
+  void LateUpdate() override { g_lateUpdateFrame = engine::Time::FrameCount(); }
+};
+
+Task<std::thread::id> HopToPoolAndBack(PlayerLoopTiming timing, std::thread::id& poolThread, bool& afterLateUpdate) {
   co_await engine::SwitchToThreadPool();
   poolThread = std::this_thread::get_id();
   co_await engine::SwitchToMainThread(timing);
-  backAtFrame = engine::Time::FrameCount();
+  afterLateUpdate = g_lateUpdateFrame == engine::Time::FrameCount();
   co_return std::this_thread::get_id();
 }
 
 TEST(ThreadPoolTest, WorkRunsOnAWorkerAndReturnsAtTheChosenTiming) {
   TestWorld world;
-  std::thread::id poolThread;
-  int backAtFrame = -1;
-  Task<std::thread::id> t = HopToPoolAndBack(PlayerLoopTiming::PostLateUpdate, poolThread, backAtFrame);
-  // The worker needs real time to run; frames are cheap, so step until it has handed back.
-  ASSERT_TRUE(world.StepUntil([&] { return t.IsCompleted(); }, 1'000'000));
-  EXPECT_EQ(t.GetResult(), std::this_thread::get_id());
-  EXPECT_NE(poolThread, std::this_thread::get_id());
-  EXPECT_GE(backAtFrame, 1);
+  engine::GameObject::Create("late")->AddComponent<LateProbe>();
+  for (auto [timing, expectAfterLateUpdate] : {std::pair{PlayerLoopTiming::PostLateUpdate, true},
+                                              std::pair{PlayerLoopTiming::Update, false}}) {
+    std::thread::id poolThread;
+    bool afterLateUpdate = !expectAfterLateUpdate;
+    Task<std::thread::id> t = HopToPoolAndBack(timing, poolThread, afterLateUpdate);
+    // The worker needs real time to run; frames are cheap, so step until it has handed back.
+    ASSERT_TRUE(world.StepUntil([&] { return t.IsCompleted(); }, 1'000'000));
+    EXPECT_EQ(t.GetResult(), std::this_thread::get_id());
+    EXPECT_NE(poolThread, std::this_thread::get_id());
+    EXPECT_EQ(afterLateUpdate, expectAfterLateUpdate) << static_cast<int>(timing);
+  }
 
   Task<int> run = engine::RunOnThreadPool([] { return 6 * 7; });
   ASSERT_TRUE(world.StepUntil([&] { return run.IsCompleted(); }, 1'000'000));

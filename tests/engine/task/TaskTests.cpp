@@ -214,3 +214,38 @@ TEST(TaskTest, AwaitingTheSameTaskTwiceIsRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+// Work that a later shutdown hook starts, after the task queues have stopped, still ends at once.
+TEST(TaskTest, WaitsStartedWhileTheEngineStopsFailAtOnce) {
+  bool yieldFailed = false, sourceFailed = false;
+  auto late = [&]() -> Task<> {
+    try {
+      co_await engine::Yield();
+    } catch (const OperationCanceledException&) {
+      yieldFailed = true;
+    }
+    try {
+      co_await TaskCompletionSource<>().GetTask();
+    } catch (const OperationCanceledException&) {
+      sourceFailed = true;
+    }
+  };
+  {
+    TestWorld world;
+    // Hooks run newest first: this one runs after the queues' own hook, registered below.
+    world.GetEngine().AddShutdownHook([&] { late().Forget(); });
+    engine::NextFrame().await_ready();  // hooks the queues into this engine
+    CancelsItself(engine::CancellationToken()).Forget();
+  }
+  EXPECT_TRUE(yieldFailed);
+  EXPECT_TRUE(sourceFailed);
+  // Outside play a completion source works as before.
+  TaskCompletionSource<int> outside;
+  Task<int> t = outside.GetTask();
+  outside.TrySetResult(2);
+  EXPECT_EQ(t.GetResult(), 2);
+}
+
+}  // namespace
