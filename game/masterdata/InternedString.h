@@ -130,7 +130,16 @@ inline int CompareKeys(TextKey a, TextKey b) noexcept {
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a.Data());
   const unsigned char* y = reinterpret_cast<const unsigned char*>(b.Data());
   const size_t n = a.Size() < b.Size() ? a.Size() : b.Size();
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  // Eight bytes at a time while they are equal and ASCII.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t wx;
+    uint64_t wy;
+    std::memcpy(&wx, x + i, 8);
+    std::memcpy(&wy, y + i, 8);
+    if (wx != wy || ((wx | wy) & 0x8080808080808080ull) != 0) break;
+  }
+  for (; i < n; ++i) {
     if (x[i] == y[i]) {
       if (x[i] < 0x80) continue;
       return CompareKeysExact(a.View(), b.View());

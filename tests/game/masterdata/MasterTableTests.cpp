@@ -91,7 +91,7 @@ TEST(MasterTable, KeyOrderAgreesWithTheOrdinalComparisonOnAnyBytes) {
   std::mt19937 random(7);
   const auto make = [&] {
     std::string text;
-    const int parts = static_cast<int>(random() % 4);
+    const int parts = static_cast<int>(random() % 9);
     for (int i = 0; i < parts; ++i) text += pieces[random() % pieces.size()];
     return text;
   };
