@@ -86,7 +86,7 @@ TEST(MasterTable, KeysSortByUtf16CodeUnits) {
 TEST(MasterTable, KeyOrderAgreesWithTheOrdinalComparisonOnAnyBytes) {
   // Pieces: ASCII, two-, three- and four-byte characters around the surrogate range, and bytes that
   // are not valid UTF-8.
-  const std::vector<std::string> pieces{"a", "B", "~", "\xC3\xA9", "\xED\x9F\xBF", "\xEE\x80\x80",
+  const std::vector<std::string> pieces{"a", "B", "~", "abcdefgh", "abcdefgi", "\xC3\xA9", "\xED\x9F\xBF", "\xEE\x80\x80",
                                         "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\x80", "\xFF", "\xE2\x82"};
   std::mt19937 random(7);
   const auto make = [&] {
