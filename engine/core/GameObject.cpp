@@ -38,7 +38,7 @@ void Lifecycle::Deactivate(Component* c) {
 }
 
 void Lifecycle::PropagateActive(GameObject* go, bool parentActive) {
-  const bool now = parentActive && go->m_activeSelf;
+  const bool now = parentActive && go->m_activeSelf && !go->m_detached;
   if (now == go->m_activeInHierarchy || go->IsDestroyed()) return;
   go->m_activeInHierarchy = now;
   Ref<GameObject> keep(go);
@@ -146,6 +146,34 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* transfo
   SceneManager::GetActiveScene()->AddRoot(go);
   Lifecycle::PropagateActive(go, true);
   return go;
+}
+
+Ref<GameObject> GameObject::CreateDetached(std::string name, Transform* transform) {
+  if (!transform) transform = new Transform();
+  Ref<Transform> keepTransform(transform);
+  Ref<GameObject> go(new GameObject(std::move(name)));
+  go.Raw()->m_detached = true;
+  transform->m_gameObject = go;
+  go.Raw()->m_transform = transform;
+  go.Raw()->m_components.emplace_back(transform);
+  return go;
+}
+
+void GameObject::AttachDetached(Scene* scene, Transform* parent, bool worldPositionStays) {
+  if (!m_detached) throw InvalidOperationException("AttachDetached: the game object is not detached");
+  if (m_transform->Parent()) throw InvalidOperationException("AttachDetached: only a detached root can be attached");
+  if (!parent && !scene) throw ArgumentNullException("AttachDetached: a scene or a parent is needed");
+  Ref<GameObject> keep(this);
+  ForEachInHierarchy([](GameObject* go) {
+    go->m_detached = false;
+    return true;
+  });
+  if (parent) {
+    m_transform->SetParent(parent, worldPositionStays);
+  } else {
+    scene->AddRoot(this);
+    Lifecycle::PropagateActive(this, true);
+  }
 }
 
 void GameObject::SetLayer(int layer) {

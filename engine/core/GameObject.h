@@ -21,6 +21,15 @@ class GameObject final : public Object {
   static GameObject* Create(std::string name = "GameObject");
   // Creates one whose transform is the given subclass instance (RectTransform for the UI).
   static GameObject* CreateWithTransform(std::string name, Transform* transform);
+  // Engine use (loaders, cloning, prefab assets): creates a game object outside every scene whose
+  // lifecycle never runs while it stays detached; a null transform means a plain Transform. Its
+  // children must be detached objects too. Works without a running engine. The returned Ref owns it.
+  static Ref<GameObject> CreateDetached(std::string name, Transform* transform = nullptr);
+  // True for a detached object (prefab contents, objects being built).
+  bool IsDetached() const noexcept { return m_detached; }
+  // Engine use: brings a detached root and its subtree to life, as a root of scene (parent null)
+  // or as a child of parent; Awake and OnEnable then run down the tree in pre-order.
+  void AttachDetached(Scene* scene, Transform* parent = nullptr, bool worldPositionStays = false);
 
   Transform* GetTransform() const noexcept { return m_transform; }
   std::string_view TypeName() const override { return "GameObject"; }
@@ -85,6 +94,7 @@ class GameObject final : public Object {
   int m_layer = 0;
   bool m_activeSelf = true;
   bool m_activeInHierarchy = false;
+  bool m_detached = false;
   Scene* m_scene = nullptr;  // for roots; children ask their root
 };
 

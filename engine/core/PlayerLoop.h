@@ -31,6 +31,7 @@ constexpr int FixedContinuations = 100;
 constexpr int PhysicsStep = 200;
 constexpr int PhysicsMessages = 300;
 constexpr int CancelTimers = -100;
+constexpr int AssetLoads = -50;  // asset handles complete before the continuations that await them
 constexpr int Continuations = 0;
 constexpr int Tweens = 100;
 constexpr int Scripts = 200;

@@ -38,12 +38,21 @@ namespace {
 class RefClearer final : public Reflector {
  public:
   void OnRef(const char*, const RefField& field) override { field.Set(nullptr); }
+  void OnAsset(const char*, const AssetField& field) override { field.asset.Set(nullptr); }
 };
 }  // namespace
 
 void ClearReflectedRefs(Object& obj) {
   RefClearer clearer;
   obj.Reflect(clearer);
+}
+
+void NotifyBeforeSerialize(Object& obj) {
+  if (auto* receiver = dynamic_cast<ISerializationCallbackReceiver*>(&obj)) receiver->OnBeforeSerialize();
+}
+
+void NotifyAfterDeserialize(Object& obj) {
+  if (auto* receiver = dynamic_cast<ISerializationCallbackReceiver*>(&obj)) receiver->OnAfterDeserialize();
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // One mechanism serves scene loading, cloning, the JSON form of plain data, clearing references
 // on destruction, and the developer console's inspector: each of those is a Reflector subclass
 // that overrides the hooks it needs. Field kinds: bool, integers, float, double, string, enums,
-// math types, Ref<T> to engine objects, arrays and vectors, and nested structs with a Reflect.
+// math types, Ref<T> to engine objects, AssetRef<T> (assets by key), arrays and vectors, and
+// nested structs with a Reflect. A reflector that writes or reads data says so through Purpose(),
+// and the serialisation callbacks of nested structs run around it (ISerializationCallbackReceiver.h).
 
 #include <array>
 #include <cstddef>
@@ -14,12 +16,14 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/AssetRef.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Color.h"
 #include "engine/core/Color32.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ISerializationCallbackReceiver.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
@@ -78,6 +82,13 @@ struct RefField {
   bool Set(Object* value) const { return set(ref, value); }
 };
 
+// An AssetRef<T> field, type-erased: its key and its resolved asset.
+struct AssetField {
+  const std::type_info* type;  // typeid(T)
+  std::string* key;
+  RefField asset;  // the AssetRef's resolved Ref<T>
+};
+
 class Reflector;
 
 // A std::vector or std::array field, type-erased.
@@ -91,9 +102,19 @@ struct ArrayField {
   void Element(size_t index, Reflector& r) const { element(data, index, r); }
 };
 
+// What a reflector does with the fields: serialisation callbacks run only for Save and Load.
+enum class ReflectPurpose : uint8_t {
+  Visit,  // inspection, clearing references
+  Save,   // fields are read out to be written (OnBeforeSerialize runs first)
+  Load,   // fields are written from data (OnAfterDeserialize runs after)
+};
+
 class Reflector {
  public:
   virtual ~Reflector() = default;
+
+  // Visit unless overridden.
+  virtual ReflectPurpose Purpose() const { return ReflectPurpose::Visit; }
 
   // Visits one field. Names are the serialised names ("m_force").
   template <class T>
@@ -103,6 +124,7 @@ class Reflector {
   virtual void OnValue(const char* name, const ValueField& field) { (void)name, (void)field; }
   virtual void OnEnum(const char* name, const EnumField& field) { (void)name, (void)field; }
   virtual void OnRef(const char* name, const RefField& field) { (void)name, (void)field; }
+  virtual void OnAsset(const char* name, const AssetField& field) { (void)name, (void)field; }
   // Returns whether to visit the struct's fields; EndStruct follows only when it returned true.
   virtual bool BeginStruct(const char* name) { (void)name; return true; }
   virtual void EndStruct() {}
@@ -134,7 +156,44 @@ struct IsStdArray<std::array<T, N>> : std::true_type {
 };
 
 template <class T>
+struct IsAssetRef : std::false_type {};
+template <class T>
+struct IsAssetRef<AssetRef<T>> : std::true_type {
+  using Element = T;
+};
+
+template <class T>
 concept Reflectable = requires(T& t, Reflector& r) { t.Reflect(r); };
+
+template <class T>
+concept HasSerializationCallbacks = requires(T& t) {
+  t.OnBeforeSerialize();
+  t.OnAfterDeserialize();
+};
+
+template <class T>
+RefField MakeRefField(Ref<T>& value) {
+  using R = Ref<T>;
+  return RefField{&typeid(T), &value,
+                  [](void* r) -> Object* { return static_cast<Object*>(static_cast<R*>(r)->Raw()); },
+                  [](void* r, Object* o) -> bool {
+                    if (o == nullptr) {
+                      *static_cast<R*>(r) = nullptr;
+                      return true;
+                    }
+                    T* typed = dynamic_cast<T*>(o);
+                    if (!typed) return false;
+                    *static_cast<R*>(r) = Ref<T>(typed);
+                    return true;
+                  }};
+}
+
+// The AssetRef's key and resolved Ref, for the type-erased field.
+template <class T>
+struct AssetRefAccess {
+  static std::string& Key(AssetRef<T>& a) { return a.m_key; }
+  static Ref<T>& Resolved(AssetRef<T>& a) { return a.m_asset; }
+};
 
 template <class T>
 constexpr FieldKind KindOf() {
@@ -177,20 +236,11 @@ void Reflector::Field(const char* name, T& value) {
   } else if constexpr (std::is_enum_v<T>) {
     OnEnum(name, EnumField{&typeid(T), &value, sizeof(T), std::is_signed_v<std::underlying_type_t<T>>});
   } else if constexpr (detail::IsRef<T>::value) {
-    using E = typename detail::IsRef<T>::Element;
-    OnRef(name, RefField{
-                    &typeid(E), &value,
-                    [](void* r) -> Object* { return static_cast<Object*>(static_cast<T*>(r)->Raw()); },
-                    [](void* r, Object* o) -> bool {
-                      if (o == nullptr) {
-                        *static_cast<T*>(r) = nullptr;
-                        return true;
-                      }
-                      E* typed = dynamic_cast<E*>(o);
-                      if (!typed) return false;
-                      *static_cast<T*>(r) = Ref<E>(typed);
-                      return true;
-                    }});
+    OnRef(name, detail::MakeRefField(value));
+  } else if constexpr (detail::IsAssetRef<T>::value) {
+    using E = typename detail::IsAssetRef<T>::Element;
+    OnAsset(name, AssetField{&typeid(E), &detail::AssetRefAccess<E>::Key(value),
+                             detail::MakeRefField(detail::AssetRefAccess<E>::Resolved(value))});
   } else if constexpr (detail::IsVector<T>::value) {
     OnArray(name, ArrayField{
                       &value, [](void* d) { return static_cast<T*>(d)->size(); },
@@ -204,9 +254,15 @@ void Reflector::Field(const char* name, T& value) {
                              [](void* d, size_t n) { return n == static_cast<T*>(d)->size(); },
                              [](void* d, size_t i, Reflector& r) { r.Field("", (*static_cast<T*>(d))[i]); }});
   } else if constexpr (detail::Reflectable<T>) {
+    if constexpr (detail::HasSerializationCallbacks<T>) {
+      if (Purpose() == ReflectPurpose::Save) value.OnBeforeSerialize();
+    }
     if (BeginStruct(name)) {
       value.Reflect(*this);
       EndStruct();
+      if constexpr (detail::HasSerializationCallbacks<T>) {
+        if (Purpose() == ReflectPurpose::Load) value.OnAfterDeserialize();
+      }
     }
   } else {
     static_assert(sizeof(T) == 0, "unsupported reflected field type: give it a Reflect(Reflector&)");
@@ -215,5 +271,10 @@ void Reflector::Field(const char* name, T& value) {
 
 // Sets every Ref field reachable through obj's Reflect to null (used on destruction).
 void ClearReflectedRefs(Object& obj);
+
+// Runs obj's OnBeforeSerialize when it implements ISerializationCallbackReceiver.
+void NotifyBeforeSerialize(Object& obj);
+// Runs obj's OnAfterDeserialize when it implements ISerializationCallbackReceiver.
+void NotifyAfterDeserialize(Object& obj);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,8 @@ Scene* SceneManager::CreateScene(std::string name) {
 
 Scene* SceneManager::LoadScene(std::string_view key, LoadSceneMode mode) {
   Engine& e = Running();
+  // The asset module installs the scene loader from its type registration.
+  TypeRegistry::EnsureRegistered();
   auto* scene = new Scene(std::string(key));
   Ref<Scene> keep(scene);
   e.m_scenes.push_back(keep);
@@ -114,6 +117,8 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
 }
 
 void SceneManager::SetSceneLoader(SceneLoader loader) { Loader() = std::move(loader); }
+
+SceneManager::SceneLoader SceneManager::GetSceneLoader() { return Loader(); }
 
 std::vector<Scene*> SceneManager::ScenesInSearchOrder() {
   std::vector<Scene*> out;

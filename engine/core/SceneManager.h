@@ -41,6 +41,8 @@ class SceneManager {
   static void MoveGameObjectToScene(GameObject* go, Scene* scene);
 
   static void SetSceneLoader(SceneLoader loader);
+  // The installed loader (empty when none).
+  static SceneLoader GetSceneLoader();
   // The loaded scenes, then don't-destroy-on-load: the order of every object search.
   static std::vector<Scene*> ScenesInSearchOrder();
 };

@@ -50,6 +50,8 @@ Object* TypeRegistry::Create(std::string_view name) {
   return e ? e->factory() : nullptr;
 }
 
+void TypeRegistry::EnsureRegistered() { Filled(); }
+
 std::vector<const TypeRegistry::Entry*> TypeRegistry::All() {
   std::vector<const Entry*> out;
   for (const auto& e : Filled().entries) out.push_back(&e);

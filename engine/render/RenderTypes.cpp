@@ -1,17 +1,55 @@
 // The render module's registered types.
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetErrors.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/UniversalAdditionalCameraData.h"
 
 namespace engine {
+namespace {
+
+// An image file under content/ loads as a texture (decoded on the CPU; uploaded when first drawn).
+Ref<Object> LoadTexture(const std::filesystem::path& file, std::string_view key) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentException(file.string(), "", "the file cannot be opened");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string bytes = buffer.str();
+  try {
+    Ref<Texture2D> texture =
+        Texture2D::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), std::string(key));
+    texture->SetName(file.stem().string());
+    return texture;
+  } catch (const std::exception& e) {
+    throw ContentException(file.string(), "", e.what());
+  }
+}
+
+// As a sprite, an image covers its whole texture, pivot at the centre (the import defaults).
+Ref<Object> LoadSprite(const std::filesystem::path& file, std::string_view key) {
+  Ref<Texture2D> texture = AssetDatabase::Load<Texture2D>(key);
+  const Rect rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+  Ref<Sprite> sprite = Sprite::Create(texture.Get(), rect);
+  sprite->SetName(file.stem().string());
+  return sprite;
+}
+
+}  // namespace
 
 void RegisterTypes_engine_render() {
+  AssetDatabase::RegisterLoader<Texture2D>(LoadTexture);
+  AssetDatabase::RegisterLoader<Sprite>(LoadSprite);
   ENGINE_COMPONENT(Camera);
   ENGINE_COMPONENT(UniversalAdditionalCameraData);
   ENGINE_COMPONENT(Light);

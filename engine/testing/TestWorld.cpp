@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Paths.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Random.h"
 
 namespace engine::testing {
@@ -45,6 +46,18 @@ bool TestWorld::StepUntil(const std::function<bool()>& predicate, int maxFrames)
 void TestWorld::StepSeconds(float seconds) {
   const int frames = static_cast<int>(std::ceil(seconds / m_frameDelta - 1e-4f));
   Step(frames);
+}
+
+Scene* TestWorld::LoadEmptyScene(const std::string& name, LoadSceneMode mode) {
+  // Registration installs the content loader; let it run first, then set the loader aside.
+  TypeRegistry::EnsureRegistered();
+  SceneManager::SceneLoader contentLoader = SceneManager::GetSceneLoader();
+  SceneManager::SetSceneLoader(nullptr);
+  struct Restore {
+    SceneManager::SceneLoader& loader;
+    ~Restore() { SceneManager::SetSceneLoader(std::move(loader)); }
+  } restore{contentLoader};
+  return SceneManager::LoadScene(name, mode);
 }
 
 std::vector<LogMessage> TestWorld::Logs() const {

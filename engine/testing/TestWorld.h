@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 
 namespace engine::testing {
 
@@ -31,6 +32,10 @@ class TestWorld {
   bool StepUntil(const std::function<bool()>& predicate, int maxFrames = 600);
   // Steps the frames that cover `seconds` of unscaled time (rounded up).
   void StepSeconds(float seconds);
+
+  // Loads an empty scene named `name` without reading content (SceneManager::LoadScene with no
+  // scene loader), for tests of what survives single and additive loads.
+  Scene* LoadEmptyScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 
   // The temporary data directory, removed with the world.
   const std::filesystem::path& DataDir() const noexcept { return m_dataDir; }

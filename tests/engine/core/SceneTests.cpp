@@ -16,9 +16,18 @@ namespace {
 
 class Marker : public engine::MonoBehaviour {};
 
+// Scene management without content: loads make empty scenes unless a test installs a loader.
 class SceneTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    engine::TypeRegistry::EnsureRegistered();
+    m_contentLoader = SceneManager::GetSceneLoader();
+    SceneManager::SetSceneLoader(nullptr);
+  }
+  void TearDown() override { SceneManager::SetSceneLoader(m_contentLoader); }
+
   engine::testing::TestWorld world;
+  SceneManager::SceneLoader m_contentLoader;
 };
 
 TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsDontDestroyOnLoad) {

@@ -80,7 +80,7 @@ TEST_F(MessageChannelTest, FirstSubscriberCountMakesTheHiddenHostKeptAcrossLoads
   auto* ddol = engine::SceneManager::DontDestroyOnLoadScene();
   ASSERT_EQ(ddol->RootCount(), 1);
   EXPECT_EQ(ddol->RootGameObjects()[0]->Name(), game::MessageChannelHost::HostName);
-  engine::SceneManager::LoadScene("next");
+  world.LoadEmptyScene("next");
   EXPECT_EQ(MessageChannel<Ping>::SubscriberCount(), 0);
   EXPECT_EQ(ddol->RootCount(), 1);
 }

@@ -106,7 +106,7 @@ TEST_F(SingletonTest, PersistentSingletonIsMadeWhenMissingAndSurvivesLoads) {
   EXPECT_EQ(console->GetGameObject()->Name(), "Console");
   EXPECT_EQ(console->registrations, 1);
   EXPECT_EQ(console->GetGameObject()->GetScene(), engine::SceneManager::DontDestroyOnLoadScene());
-  engine::SceneManager::LoadScene("next");
+  world.LoadEmptyScene("next");
   EXPECT_EQ(Console::Instance(), console);
   EXPECT_EQ(console->registrations, 1);
 }
