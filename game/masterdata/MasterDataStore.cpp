@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Exceptions.h"
+#include "engine/assets/Addressables.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -19,7 +22,45 @@ std::string ValueText(const T& value) {
   }
 }
 
+
+// Releases a load handle when the load ends, however it ends.
+template <class T>
+class HandleRelease {
+ public:
+  explicit HandleRelease(const engine::AsyncOperationHandle<T>& handle) : m_handle(handle) {}
+  ~HandleRelease() {
+    if (m_handle.IsValid()) m_handle.Release();
+  }
+  HandleRelease(const HandleRelease&) = delete;
+  HandleRelease& operator=(const HandleRelease&) = delete;
+
+ private:
+  engine::AsyncOperationHandle<T> m_handle;
+};
+
+std::span<const std::byte> BytesOf(const engine::TextAsset& asset) {
+  return std::as_bytes(asset.Bytes());
+}
+
 }  // namespace
+
+
+engine::Task<> MasterDataStore::LoadAsync(std::string key, engine::CancellationToken token) {
+  const engine::AsyncOperationHandle<engine::TextAsset> handle = engine::Addressables::LoadAssetAsync<engine::TextAsset>(key);
+  const HandleRelease<engine::TextAsset> release(handle);
+  engine::TextAsset* asset = co_await handle.ToTask(token);
+  if (!asset) throw engine::InvalidOperationException(fmt::format("MasterDataStore: the asset '{}' loaded as nothing", key));
+  Load(BytesOf(*asset));
+}
+
+void MasterDataStore::LoadSync(std::string_view key) {
+  const engine::Ref<engine::TextAsset> asset = engine::AssetDatabase::Acquire<engine::TextAsset>(key);
+  struct Release {
+    std::string_view key;
+    ~Release() { engine::AssetDatabase::ReleaseAsset<engine::TextAsset>(key); }
+  } release{key};
+  Load(BytesOf(*asset));
+}
 
 void MasterDataStore::Load(std::span<const std::byte> bytes) {
   auto database = std::make_shared<const MasterDatabase>(bytes, 1);

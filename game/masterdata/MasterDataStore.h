@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/CancellationToken.h"
+#include "engine/task/Task.h"
 #include "game/framework/Singleton.h"
 #include "game/masterdata/MasterDatabase.h"
 
@@ -18,6 +20,12 @@ class MasterDataStore : public Singleton<MasterDataStore> {
  public:
   MasterDataStore() = default;
 
+  // Loads the master-data asset of key (MasterDataKeys::AssetKey in the game) through Addressables
+  // and builds the database from its bytes. A failed or cancelled load throws and keeps the
+  // previous database; the asset handle is released on every path.
+  engine::Task<> LoadAsync(std::string key, engine::CancellationToken token = {});
+  // As LoadAsync, at once (the asset database's synchronous load).
+  void LoadSync(std::string_view key);
   // Builds a database from an image and makes it the store's database. On failure
   // (MasterDataFormatException) the previous database stays.
   void Load(std::span<const std::byte> bytes);
