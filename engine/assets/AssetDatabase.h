@@ -12,7 +12,7 @@
 // Types by file: GameObject (a prefab: a scene-format JSON file with one root, kept as a detached
 // game object), TextAsset (any file), data assets (a ScriptableObject type registered with
 // ENGINE_ASSET, from a JSON file naming its type), and the types other modules register a loader
-// for (RegisterLoader: the renderer's textures and sprites, audio clips, fonts ...). A malformed
+// for (RegisterLoader: the renderer's textures, sprites and materials, audio clips, fonts ...). A malformed
 // file fails with ContentException naming it.
 //
 // Cache and counts. A loaded asset is cached per key and type. Acquire (the handles of
