@@ -1,7 +1,5 @@
 #include "engine/app/HeadlessApp.h"
 
-#include "engine/app/DemoScene.h"
-
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -44,11 +42,7 @@ int RunHeadless(const AppOptions& options, const char* startScene) {
     if (QuitSignalReceived()) Application::Quit(0);
   });
   try {
-    if (options.scene == DemoSceneKey) {
-      BuildDemoScene();
-    } else {
-      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
-    }
+    SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
   } catch (const std::exception& e) {
     Log::Exception(e);
     std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());

@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 #include <thread>
 
-#include "engine/app/DemoScene.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/Window.h"
@@ -52,11 +51,7 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
     });
     bool loaded = true;
     try {
-      if (options.scene == DemoSceneKey) {
-        BuildDemoScene();
-      } else {
-        SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
-      }
+      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
     } catch (const std::exception& e) {
       Log::Exception(e);
       std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());

@@ -12,8 +12,8 @@
 // Types by file: GameObject (a prefab: a scene-format JSON file with one root, kept as a detached
 // game object), TextAsset (any file), data assets (a ScriptableObject type registered with
 // ENGINE_ASSET, from a JSON file naming its type), and the types other modules register a loader
-// for (RegisterLoader: the renderer's textures and sprites, audio clips, fonts ...). A malformed
-// file fails with ContentException naming it.
+// for (RegisterLoader: the renderer's textures, sprites and materials, audio clips, fonts ...).
+// A malformed file fails with ContentException naming it.
 //
 // Cache and counts. A loaded asset is cached per key and type. Acquire (the handles of
 // Addressables) counts up, ReleaseAsset counts down; when the count reaches zero the asset leaves

@@ -2,114 +2,114 @@
 
 #include <fmt/format.h>
 #include <fstream>
-#include <iterator>
-#include <memory>
-#include <unordered_map>
-#include <nlohmann/json.hpp>
+#include <sstream>
 
-#include "engine/core/Exceptions.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/AssetErrors.h"
+#include "engine/assets/JsonText.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 namespace {
-using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& name, const std::string& what) {
-  throw FormatException(fmt::format("material {}: {}", name, what));
-}
+// A member that cannot be read; Load names the file.
+[[noreturn]] void Fail(const std::string& pointer, std::string problem) { throw JsonFieldError(pointer, std::move(problem)); }
 
-float Number(const json& v, const std::string& name, const char* field) {
-  if (!v.is_number()) Fail(name, fmt::format("\"{}\" must be a number", field));
+float Number(const Json& v, const std::string& pointer) {
+  if (!v.is_number()) Fail(pointer, "must be a number");
   return v.get<float>();
 }
 
-Color ReadColor(const json& v, const std::string& name, const char* field) {
-  if (!v.is_array() || v.size() < 3 || v.size() > 4) Fail(name, fmt::format("\"{}\" must be [r, g, b] or [r, g, b, a]", field));
-  Color c(Number(v[0], name, field), Number(v[1], name, field), Number(v[2], name, field), 1.0f);
-  if (v.size() == 4) c.a = Number(v[3], name, field);
-  return c;
+Color ReadColor(const Json& v, const std::string& pointer) {
+  if (!v.is_array() || v.size() < 3 || v.size() > 4) Fail(pointer, "must be [r, g, b] or [r, g, b, a]");
+  float channels[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i < v.size(); ++i) channels[i] = Number(v[i], JsonPointerAppend(pointer, i));
+  return {channels[0], channels[1], channels[2], channels[3]};
 }
 
-Vector2 ReadVector2(const json& v, const std::string& name, const char* field) {
-  if (!v.is_array() || v.size() != 2) Fail(name, fmt::format("\"{}\" must be [x, y]", field));
-  return {Number(v[0], name, field), Number(v[1], name, field)};
+Vector2 ReadVector2(const Json& v, const std::string& pointer) {
+  if (!v.is_array() || v.size() != 2) Fail(pointer, "must be [x, y]");
+  return {Number(v[0], JsonPointerAppend(pointer, size_t{0})), Number(v[1], JsonPointerAppend(pointer, size_t{1}))};
 }
-}  // namespace
 
-Ref<Material> MaterialLoader::Parse(std::string_view text, const std::string& name, const TextureResolver& textures) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) Fail(name, "not valid JSON");
-  if (!doc.is_object()) Fail(name, "the top level must be an object");
+Ref<Texture2D> ReadTexture(const Json& v, const std::string& pointer) {
+  if (!v.is_string()) Fail(pointer, "must be the key of a texture");
+  const std::string key = v.get<std::string>();
+  try {
+    return AssetDatabase::Load<Texture2D>(key);
+  } catch (const std::exception& e) {
+    Fail(pointer, fmt::format("texture '{}' cannot be loaded: {}", key, e.what()));
+  }
+}
 
+Ref<Material> Build(const Json& doc) {
+  if (!doc.is_object()) Fail("", "a material is a JSON object");
   Shader* shader = Shader::Get(ShaderKind::Lit);
   if (auto it = doc.find("shader"); it != doc.end()) {
-    if (!it->is_string()) Fail(name, "\"shader\" must be a name");
+    if (!it->is_string()) Fail("/shader", "must be a shader name");
     shader = Shader::Find(it->get<std::string>());
-    if (!shader) Fail(name, fmt::format("unknown shader '{}' (Lit, Unlit or Skybox)", it->get<std::string>()));
+    if (!shader) Fail("/shader", fmt::format("unknown shader '{}' (Lit, Unlit or Skybox)", it->get<std::string>()));
   }
   Ref<Material> m = MakeObject<Material>(shader);
-  m->SetName(name);
   const int mainTex = ShaderProperty::MainTex();
-  for (auto& [key, value] : doc.items()) {
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const std::string& key = it.key();
+    const Json& value = it.value();
+    const std::string pointer = JsonPointerAppend("", key);
     if (key == "shader") continue;
     if (key == "color") {
-      m->SetColor(ReadColor(value, name, "color"));
+      m->SetColor(ReadColor(value, pointer));
     } else if (key == "texture") {
-      if (!value.is_string()) Fail(name, "\"texture\" must be an asset key");
-      const std::string texKey = value.get<std::string>();
-      Ref<Texture2D> tex = textures ? textures(texKey) : nullptr;
-      if (!tex) Fail(name, fmt::format("texture '{}' not found", texKey));
-      m->SetTexture(mainTex, tex.Get());
+      m->SetTexture(mainTex, ReadTexture(value, pointer).Get());
     } else if (key == "textureScale") {
-      m->SetTextureScale(mainTex, ReadVector2(value, name, "textureScale"));
+      m->SetTextureScale(mainTex, ReadVector2(value, pointer));
     } else if (key == "textureOffset") {
-      m->SetTextureOffset(mainTex, ReadVector2(value, name, "textureOffset"));
+      m->SetTextureOffset(mainTex, ReadVector2(value, pointer));
     } else if (key == "emission") {
-      m->SetColor(ShaderProperty::EmissionColor(), ReadColor(value, name, "emission"));
+      m->SetColor(ShaderProperty::EmissionColor(), ReadColor(value, pointer));
     } else if (key == "transparent") {
-      if (!value.is_boolean()) Fail(name, "\"transparent\" must be true or false");
+      if (!value.is_boolean()) Fail(pointer, "must be true or false");
       m->SetFloat(ShaderProperty::Surface(), value.get<bool>() ? 1.0f : 0.0f);
     } else if (key == "renderQueue") {
-      if (!value.is_number_integer()) Fail(name, "\"renderQueue\" must be a whole number");
+      if (!value.is_number_integer()) Fail(pointer, "must be a whole number");
       m->SetRenderQueue(value.get<int>());
     } else if (key == "colors" || key == "floats") {
-      if (!value.is_object()) Fail(name, fmt::format("\"{}\" must be an object of properties", key));
-      for (auto& [prop, v] : value.items()) {
-        if (key == "colors") m->SetColor(prop, ReadColor(v, name, prop.c_str()));
-        else m->SetFloat(prop, Number(v, name, prop.c_str()));
+      if (!value.is_object()) Fail(pointer, "must be an object of properties");
+      for (auto prop = value.begin(); prop != value.end(); ++prop) {
+        const std::string propPointer = JsonPointerAppend(pointer, prop.key());
+        if (key == "colors") m->SetColor(prop.key(), ReadColor(prop.value(), propPointer));
+        else m->SetFloat(prop.key(), Number(prop.value(), propPointer));
       }
     } else {
-      Fail(name, fmt::format("unknown field \"{}\"", key));
+      Fail(pointer, fmt::format("unknown field '{}'", key));
     }
   }
   return m;
 }
 
-namespace {
-bool ReadBytes(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 }  // namespace
 
-Ref<Material> MaterialLoader::LoadFile(const std::filesystem::path& file, const std::string& name,
-                                       const TextureResolver& textures) {
-  std::string text;
-  if (!ReadBytes(file, text)) throw IOException(fmt::format("material {}: cannot read {}", name, file.string()));
-  return Parse(text, name, textures);
-}
-
-TextureResolver MaterialLoader::PngFilesUnder(std::filesystem::path root) {
-  auto cache = std::make_shared<std::unordered_map<std::string, Ref<Texture2D>>>();
-  return [root = std::move(root), cache](const std::string& key) -> Ref<Texture2D> {
-    if (auto it = cache->find(key); it != cache->end()) return it->second;
-    std::string bytes;
-    if (!ReadBytes(root / (key + ".png"), bytes)) return nullptr;
-    Ref<Texture2D> tex = Texture2D::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), key);
-    cache->emplace(key, tex);
-    return tex;
-  };
+Ref<Object> MaterialLoader::Load(const std::filesystem::path& file, std::string_view) {
+  const std::string name = file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentException(name, "", "the file cannot be opened");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw ContentException(name, "", "the file cannot be read");
+  const std::string text = buffer.str();
+  Json doc;
+  try {
+    doc = ParseJsonText(text, name);
+  } catch (const JsonSyntaxError& e) {
+    throw ContentException(name, e.Position(), e.Problem());
+  }
+  try {
+    Ref<Material> material = Build(doc);
+    material->SetName(file.stem().string());
+    return material;
+  } catch (const JsonFieldError& e) {
+    throw ContentException(name, e.Pointer(), e.Problem());
+  }
 }
 
 }  // namespace engine

@@ -1,36 +1,26 @@
 #pragma once
-// Materials as JSON assets:
+// The asset database's loader for materials: JSON files under content/ ("materials/crate" is
+// content/materials/crate.json).
 //   { "shader": "Lit" | "Unlit" | "Skybox",      (default Lit)
 //     "color": [r, g, b, a],                      (default white; a may be left out)
 //     "texture": "textures/wood", "textureScale": [x, y], "textureOffset": [x, y],
 //     "emission": [r, g, b],  "transparent": false,  "renderQueue": 3000,
 //     "colors": { "_SkyColor": [r, g, b] },  "floats": { "_Smoothness": 0.5 } }
-// Texture keys are resolved through a TextureResolver, so the asset database can supply them; until it
-// does, LoadFile and PngFilesUnder read material and PNG files straight from a content folder.
+// "texture" is the key of a Texture2D asset, loaded through the asset database with the material.
 
 #include <filesystem>
-#include <functional>
-#include <string>
 #include <string_view>
 
-#include "engine/render/Material.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
-// Returns the texture for an asset key, or null when there is none.
-using TextureResolver = std::function<Ref<Texture2D>(const std::string& key)>;
-
 class MaterialLoader {
  public:
-  // Builds a material from JSON text; name is used in messages and as the material's name.
-  // Bad JSON, an unknown shader, a malformed value or an unresolved texture throws FormatException.
-  static Ref<Material> Parse(std::string_view json, const std::string& name, const TextureResolver& textures = {});
-  // Reads and parses a material file; one that cannot be read throws IOException.
-  static Ref<Material> LoadFile(const std::filesystem::path& file, const std::string& name,
-                                const TextureResolver& textures = {});
-  // A resolver that decodes <root>/<key>.png once per key (null for a missing file; a file that is not
-  // an image throws FormatException).
-  static TextureResolver PngFilesUnder(std::filesystem::path root);
+  // Reads a material file; the material is named after the file. Malformed JSON, an unknown shader
+  // or field, a malformed value or a texture that cannot be loaded throws ContentException naming
+  // the file, the member and the problem.
+  static Ref<Object> Load(const std::filesystem::path& file, std::string_view key);
 };
 
 }  // namespace engine

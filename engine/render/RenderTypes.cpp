@@ -9,8 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
@@ -50,6 +53,7 @@ Ref<Object> LoadSprite(const std::filesystem::path& file, std::string_view key) 
 void RegisterTypes_engine_render() {
   AssetDatabase::RegisterLoader<Texture2D>(LoadTexture);
   AssetDatabase::RegisterLoader<Sprite>(LoadSprite);
+  AssetDatabase::RegisterLoader<Material>(MaterialLoader::Load);
   ENGINE_COMPONENT(Camera);
   ENGINE_COMPONENT(UniversalAdditionalCameraData);
   ENGINE_COMPONENT(Light);
@@ -57,6 +61,7 @@ void RegisterTypes_engine_render() {
   ENGINE_COMPONENT(MeshRenderer);
   ENGINE_COMPONENT(SpriteRenderer);
   ENGINE_COMPONENT(LineRenderer);
+  ENGINE_COMPONENT(SceneRenderSettings);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
@@ -271,6 +272,26 @@ TEST_F(GlRenderTest, TextureChangesOnTheCpuShowAfterApply) {
   EXPECT_TRUE(PixelIs(*Frame(), WindowWidth / 2, WindowHeight / 2, Red32));
   tex->SetPixels(std::vector<Color32>(4, Green32));
   EXPECT_TRUE(PixelIs(*Frame(), WindowWidth / 2, WindowHeight / 2, Green32));
+}
+
+TEST_F(GlRenderTest, DemoSceneFromContentShowsSkyGroundAndRedCube) {
+  SceneManager::LoadScene("scenes/demo");
+  Camera* cam = Camera::Main();
+  ASSERT_NE(cam, nullptr);
+  Ref<Texture2D> picture = Frame();
+
+  // The top edge looks 11.6 degrees above the horizon: the gradient's equator colour with a fifth of
+  // the sky colour, (0.73, 0.77, 0.81).
+  EXPECT_TRUE(PixelIs(*picture, WindowWidth / 2, WindowHeight - 1, Color32(186, 196, 207, 255)));
+  // Ground out of the point light's reach: its green times the ambient light plus the sun at 50
+  // degrees, (0.48, 0.62, 0.42).
+  const Vector3 ground = cam->WorldToScreenPoint({3, 0, -3});
+  EXPECT_TRUE(PixelIs(*picture, static_cast<int>(ground.x), static_cast<int>(ground.y), Color32(122, 158, 106, 255)));
+  const Vector3 cube = cam->WorldToScreenPoint({-3, 0.5f, 0});
+  const Color32 red = picture->GetPixel(static_cast<int>(cube.x), static_cast<int>(cube.y));
+  EXPECT_GT(red.r, 150);
+  EXPECT_LT(red.g, red.r / 3);
+  EXPECT_LT(red.b, red.r / 3);
 }
 
 TEST_F(GlRenderTest, ScreenshotFileDecodesToTheWindowSize) {

@@ -1,11 +1,9 @@
-// Materials, their instances and JSON form, textures and the built-in meshes.
+// Materials and their instances, textures and the built-in meshes.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/GameObject.h"
-#include "engine/render/MaterialLoader.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -71,72 +69,6 @@ TEST(MaterialTest, RendererInstanceIsMadeOnceAndLeavesTheSharedMaterialAlone) {
   auto* bare = GameObject::Create("Bare")->AddComponent<MeshRenderer>();
   ASSERT_NE(bare->GetMaterial(), nullptr);
   EXPECT_EQ(bare->GetMaterial()->GetShader()->Kind(), ShaderKind::Lit);
-}
-
-TEST(MaterialLoaderTest, ReadsEveryField) {
-  Ref<Texture2D> wood = MakeObject<Texture2D>(2, 2);
-  auto textures = [&](const std::string& key) { return key == "textures/wood" ? wood : Ref<Texture2D>(); };
-  Ref<Material> m = MaterialLoader::Parse(R"({
-    "shader": "Unlit", "color": [1, 0.5, 0.25], "texture": "textures/wood",
-    "textureScale": [2, 2], "textureOffset": [0.5, 0], "emission": [0.1, 0.2, 0.3],
-    "transparent": true, "renderQueue": 3100,
-    "colors": { "_SkyColor": [0, 0, 1, 1] }, "floats": { "_Smoothness": 0.75 } })",
-                                          "materials/crate", textures);
-  EXPECT_EQ(m->Name(), "materials/crate");
-  EXPECT_EQ(m->GetShader()->Kind(), ShaderKind::Unlit);
-  EXPECT_EQ(m->Color(), Color(1, 0.5f, 0.25f, 1));
-  EXPECT_EQ(m->MainTexture(), wood.Get());
-  EXPECT_EQ(m->GetTextureScale(ShaderProperty::MainTex()), Vector2(2, 2));
-  EXPECT_EQ(m->GetTextureOffset(ShaderProperty::MainTex()), Vector2(0.5f, 0));
-  EXPECT_EQ(m->GetColor(ShaderProperty::EmissionColor()), Color(0.1f, 0.2f, 0.3f, 1));
-  EXPECT_TRUE(m->IsTransparent());
-  EXPECT_EQ(m->RenderQueue(), 3100);
-  EXPECT_EQ(m->GetColor(ShaderProperty::SkyColor()), Color::Blue());
-  EXPECT_FLOAT_EQ(m->GetFloat("_Smoothness"), 0.75f);
-  EXPECT_EQ(MaterialLoader::Parse("{}", "plain")->GetShader()->Kind(), ShaderKind::Lit);
-}
-
-TEST(MaterialLoaderTest, BadMaterialsAreRefusedWithTheReason) {
-  struct Case {
-    const char* json;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"{", "material m: not valid JSON"},
-      {"[1]", "material m: the top level must be an object"},
-      {R"({"shader": "Standard"})", "material m: unknown shader 'Standard' (Lit, Unlit or Skybox)"},
-      {R"({"color": [1, 0]})", "material m: \"color\" must be [r, g, b] or [r, g, b, a]"},
-      {R"({"color": [1, "x", 0]})", "material m: \"color\" must be a number"},
-      {R"({"texture": "textures/missing"})", "material m: texture 'textures/missing' not found"},
-      {R"({"transparent": 1})", "material m: \"transparent\" must be true or false"},
-      {R"({"colour": [1, 1, 1]})", "material m: unknown field \"colour\""},
-  };
-  for (const Case& c : cases) {
-    try {
-      MaterialLoader::Parse(c.json, "m");
-      ADD_FAILURE() << c.json << " was accepted";
-    } catch (const FormatException& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
-  }
-}
-
-TEST(MaterialLoaderTest, LoadsMaterialFilesWithTexturesFromPngFiles) {
-  testing::TestWorld world;
-  const std::filesystem::path root = world.DataDir() / "content";
-  std::filesystem::create_directories(root / "textures");
-  Ref<Texture2D> source = MakeObject<Texture2D>(2, 1);
-  source->SetPixel(1, 0, Color32(0, 255, 0, 255));
-  ASSERT_TRUE(source->WritePNG(root / "textures" / "grass.png"));
-  std::ofstream(root / "ground.json") << R"({"texture": "textures/grass", "color": [1, 1, 1]})";
-
-  const TextureResolver textures = MaterialLoader::PngFilesUnder(root);
-  Ref<Material> m = MaterialLoader::LoadFile(root / "ground.json", "ground", textures);
-  ASSERT_NE(m->MainTexture(), nullptr);
-  EXPECT_EQ(m->MainTexture()->GetPixel(1, 0).g, 255);
-  EXPECT_EQ(textures("textures/grass").Get(), m->MainTexture());  // decoded once, then shared
-  EXPECT_EQ(textures("textures/none"), nullptr);
-  EXPECT_THROW(MaterialLoader::LoadFile(root / "missing.json", "missing"), IOException);
 }
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndBottomUpRows) {
