@@ -37,28 +37,23 @@ bool ApplyCommonOptions(const AppOptions& options) {
   return true;
 }
 
-bool LoadStartScene(const AppOptions& options, const char* startScene) {
-  try {
-    if (options.scene == DemoSceneKey) {
-      BuildDemoScene();
-    } else {
-      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
-    }
-    return true;
-  } catch (const std::exception& e) {
-    Log::Exception(e);
-    std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
-    return false;
-  }
-}
-
 int RunHeadless(const AppOptions& options, const char* startScene) {
   constexpr float FrameDelta = 1.0f / 60.0f;
   Engine engine;
   engine.Loop().Add(LoopPhase::Events, 0, [] {
     if (QuitSignalReceived()) Application::Quit(0);
   });
-  if (!LoadStartScene(options, startScene)) return 1;
+  try {
+    if (options.scene == DemoSceneKey) {
+      BuildDemoScene();
+    } else {
+      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
+    }
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+    std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
+    return 1;
+  }
   for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.RunFrame(FrameDelta);
     if (Application::IsQuitRequested()) return Application::ExitCode();

@@ -13,9 +13,6 @@ int RunHeadless(const AppOptions& options, const char* startScene);
 // Applies the options every backend shares (data directory, seed, log file). Returns false and
 // prints the reason when one cannot be applied.
 bool ApplyCommonOptions(const AppOptions& options);
-// Loads the scene the options name (the demo scene by its key), else startScene, as the single
-// scene. Returns false, with the exception logged and the reason printed, when it cannot be loaded.
-bool LoadStartScene(const AppOptions& options, const char* startScene);
 
 // Installs SIGINT/SIGTERM handlers that request Application::Quit at the next frame.
 void InstallQuitSignalHandlers();

@@ -4,12 +4,14 @@
 #include <fmt/format.h>
 #include <thread>
 
+#include "engine/app/DemoScene.h"
 #include "engine/app/FramePacer.h"
 #include "engine/app/HeadlessApp.h"
 #include "engine/app/Window.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/SdlInputBackend.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -48,8 +50,19 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
       window->PumpEvents(&engine);
       if (QuitSignalReceived()) Application::Quit(0);
     });
-    const bool loaded = LoadStartScene(options, startScene);
-    if (!loaded) exitCode = 1;
+    bool loaded = true;
+    try {
+      if (options.scene == DemoSceneKey) {
+        BuildDemoScene();
+      } else {
+        SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
+      }
+    } catch (const std::exception& e) {
+      Log::Exception(e);
+      std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
+      loaded = false;
+      exitCode = 1;
+    }
     bool screenshotFailed = false;
     FramePacer pacer;
     auto last = FramePacer::Clock::now();
