@@ -1,6 +1,11 @@
-// CPU cost of gathering and submitting 500 mesh renderers a frame to the null backend (target: under 1 ms).
+// CPU cost of gathering and submitting 500 mesh renderers a frame to the null backend (target: under 1 ms),
+// opaque and transparent. Heap allocations are counted per frame: a steady frame should make none.
 
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -13,10 +18,32 @@
 #include "engine/testing/TestWorld.h"
 
 namespace {
+std::atomic<long> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+// g++ 12 flags free() on memory from a replaced operator new as a mismatch; here both ends are ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  if (void* p = CountedAlloc(size)) return p;
+  throw std::bad_alloc();
+}
+// The sorts' temporary buffers come through the nothrow form.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
 
 using namespace engine;
 
-void BM_Submit500MeshRenderers(benchmark::State& state) {
+void Submit500MeshRenderers(benchmark::State& state, bool transparent) {
   auto backend = std::make_shared<NullRenderBackend>();
   RenderSystem::SetBackend(backend);
   {
@@ -24,6 +51,7 @@ void BM_Submit500MeshRenderers(benchmark::State& state) {
     GameObject::Create("Camera")->AddComponent<Camera>()->GetTransform()->SetPosition({0, 5, -30});
     GameObject::Create("Sun")->AddComponent<Light>();
     Ref<Material> shared = MakeObject<Material>();
+    if (transparent) shared->SetFloat(ShaderProperty::Surface(), 1.0f);
     const PrimitiveType kinds[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule};
     for (int i = 0; i < 500; ++i) {
       GameObject* go = GameObject::Create("Piece");
@@ -34,12 +62,21 @@ void BM_Submit500MeshRenderers(benchmark::State& state) {
       if (i % 5 == 0) r->GetMaterial()->SetColor(Color::Red());  // some carry their own instance
     }
     world.Step();
+    RenderSystem::RenderNow();  // buffers reach their steady size
+    const long before = g_allocations.load();
     for (auto _ : state) RenderSystem::RenderNow();
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["draws"] = backend->LastDrawCount();
   }
   RenderSystem::SetBackend(nullptr);
 }
+
+void BM_Submit500MeshRenderers(benchmark::State& state) { Submit500MeshRenderers(state, false); }
 BENCHMARK(BM_Submit500MeshRenderers)->Unit(benchmark::kMicrosecond);
+
+void BM_Submit500TransparentRenderers(benchmark::State& state) { Submit500MeshRenderers(state, true); }
+BENCHMARK(BM_Submit500TransparentRenderers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

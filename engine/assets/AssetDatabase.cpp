@@ -175,17 +175,8 @@ std::vector<fs::path> Candidates(std::string_view key) {
   return found;
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentException(file.string(), "", "the file cannot be opened");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw ContentException(file.string(), "", "the file cannot be read");
-  return buffer.str();
-}
-
 Ref<Object> LoadDataAsset(const fs::path& file) {
-  const std::string text = ReadFile(file);
+  const std::string text = AssetDatabase::ReadContentFile(file);
   const std::string name = file.string();
   Json j;
   try {
@@ -231,6 +222,15 @@ Ref<Object> LoadDataAsset(const fs::path& file) {
 }
 
 }  // namespace
+
+std::string AssetDatabase::ReadContentFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentException(file.string(), "", "the file cannot be opened");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw ContentException(file.string(), "", "the file cannot be read");
+  return buffer.str();
+}
 
 std::vector<fs::path> AssetDatabase::ContentRoots() { return S().roots; }
 
@@ -284,7 +284,7 @@ Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, const std::
     const fs::path file = ResolveKey(key);
     Ref<Object> asset;
     switch (kind) {
-      case Kind::Text: asset = MakeObject<TextAsset>(ReadFile(file)); asset->SetName(file.stem().string()); break;
+      case Kind::Text: asset = MakeObject<TextAsset>(AssetDatabase::ReadContentFile(file)); asset->SetName(file.stem().string()); break;
       case Kind::Data: asset = LoadDataAsset(file); break;
       case Kind::Registered: {
         TypeRegistry::EnsureRegistered();  // modules register their loaders there
@@ -304,7 +304,7 @@ Ref<Object> AssetDatabase::LoadKind(std::string_view key, Kind kind, const std::
         }
         s.building.push_back(k);
         try {
-          asset = SceneFile::BuildPrefab(ReadFile(file), file.string(), file.stem().string());
+          asset = SceneFile::BuildPrefab(AssetDatabase::ReadContentFile(file), file.string(), file.stem().string());
         } catch (...) {
           s.building.erase(std::find(s.building.begin(), s.building.end(), k));
           throw;

@@ -58,6 +58,8 @@ class AssetDatabase {
   static std::filesystem::path ResolveKey(std::string_view key);
   // True when the key is valid and names a file (an ambiguous key counts; loading it then fails).
   static bool Exists(std::string_view key);
+  // The bytes of a content file, for loaders; throws ContentException when it cannot be opened or read.
+  static std::string ReadContentFile(const std::filesystem::path& file);
 
   // Loads (or takes from the cache) the asset of key as T, without counting a reference.
   // Throws InvalidKeyException, ContentException, or InvalidCastException when the asset is no T.

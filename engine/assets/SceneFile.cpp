@@ -1,8 +1,6 @@
 #include "engine/assets/SceneFile.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -374,11 +372,7 @@ void SceneFile::LoadInto(Scene& scene, std::string_view text, const std::string&
 
 void SceneFile::LoadKeyInto(Scene& scene, std::string_view key) {
   const std::filesystem::path file = AssetDatabase::ResolveKey(key);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentException(file.string(), "", "the file cannot be opened");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  LoadInto(scene, buffer.str(), file.string());
+  LoadInto(scene, AssetDatabase::ReadContentFile(file), file.string());
 }
 
 Ref<GameObject> SceneFile::BuildPrefab(std::string_view text, const std::string& file, const std::string& defaultName) {

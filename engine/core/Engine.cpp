@@ -155,13 +155,7 @@ void Engine::Dispatch(void (MonoBehaviour::*fn)()) {
   for (size_t i = 0; i < n; ++i) {
     MonoBehaviour* b = m_updateList[i];
     if (!b || !b->m_started) continue;
-    try {
-      (b->*fn)();
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-    } catch (...) {
-      Log::Exception(std::current_exception());
-    }
+    Lifecycle::Guarded([b, fn] { (b->*fn)(); });
   }
   if (--m_dispatchDepth == 0) CompactUpdateList();
 }

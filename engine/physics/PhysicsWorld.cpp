@@ -1,3 +1,14 @@
+// The physics world over Bullet. Sections (search for "[SECTION] <name>"):
+//   Helpers     filters, materials and shape poses shared below
+//   Poses       reading and writing world poses of transforms
+//   Natives     the Bullet objects behind bodies and colliders
+//   World lifetime and registration
+//   Reconcile   bringing Bullet in line with the components before a step or a query
+//   Step        forces, the Bullet step, writing poses back
+//   Contacts    contact pairs from the manifolds, turned into Enter, Stay and Exit events
+//   Delivery    sending the events to both sides' behaviours and streams
+//   Queries     raycasts and collider bounds
+
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -20,6 +31,8 @@
 
 namespace engine::physics {
 namespace {
+
+// [SECTION] Helpers
 
 // Points farther apart than this do not count as touching (the original engine's contact offset).
 constexpr float ContactOffset = 0.01f;

@@ -38,6 +38,7 @@ struct DrawItem {
   int queue = 2000;
   int sortingOrder = 0;
   float distance = 0;                  // from the camera, for back-to-front transparency
+  uint32_t order = 0;                  // place in its pass's list before sorting: equal items keep it
 };
 
 struct DynamicVertex {

@@ -201,10 +201,15 @@ void FillPass(RenderFrame& frame, CameraPass& pass, const Camera& cam, const Cam
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.distance < b.distance;
   });
-  std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Equal items keep their gathering order. A sort by that order as the last key does what a stable
+  // sort does without the temporary buffer it would allocate every frame.
+  for (size_t i = 0; i < pass.transparent.size(); ++i) pass.transparent[i].order = static_cast<uint32_t>(i);
+  std::sort(pass.transparent.begin(), pass.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
+    if (a.distance > b.distance) return true;
+    if (b.distance > a.distance) return false;
+    return a.order < b.order;
   });
 }
 
@@ -293,7 +298,14 @@ void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
   for (Camera* c : RenderRegistry::Get().cameras.Items()) {
     if (!IsOverlay(c)) bases.push_back(c);
   }
-  std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+  // By depth, equal depths in registration order. The base cameras are few; an insertion sort keeps
+  // them stable without the buffer std::stable_sort allocates every frame.
+  for (size_t i = 1; i < bases.size(); ++i) {
+    Camera* c = bases[i];
+    size_t j = i;
+    for (; j > 0 && c->Depth() < bases[j - 1]->Depth(); --j) bases[j] = bases[j - 1];
+    bases[j] = c;
+  }
   for (Camera* base : bases) {
     FillPass(frame, NextPass(frame), *base, *base, false);
     auto* data = base->GetComponent<UniversalAdditionalCameraData>();

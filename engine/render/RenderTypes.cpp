@@ -1,8 +1,5 @@
 // The render module's registered types.
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/core/TypeRegistry.h"
@@ -24,11 +21,7 @@ namespace {
 
 // An image file under content/ loads as a texture (decoded on the CPU; uploaded when first drawn).
 Ref<Object> LoadTexture(const std::filesystem::path& file, std::string_view key) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentException(file.string(), "", "the file cannot be opened");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string bytes = buffer.str();
+  const std::string bytes = AssetDatabase::ReadContentFile(file);
   try {
     Ref<Texture2D> texture =
         Texture2D::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), std::string(key));

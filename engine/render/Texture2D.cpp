@@ -1,14 +1,13 @@
 #include "engine/render/Texture2D.h"
 
-#include <fcntl.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <fmt/format.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
@@ -18,44 +17,6 @@ void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   const auto* bytes = static_cast<const uint8_t*>(data);
   out->insert(out->end(), bytes, bytes + size);
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Unique temporary file, fsync, rename, fsync of the folder: a reader never sees half a file.
-bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
-  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string tmpl = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  ::close(fd);
-  if (!written || ::rename(tmpl.c_str(), file.c_str()) != 0) {
-    error = std::strerror(written ? errno : savedErrno);
-    ::unlink(tmpl.c_str());
-    return false;
-  }
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
 }
 }  // namespace
 
@@ -100,9 +61,14 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 
 bool Texture2D::WritePNG(const std::filesystem::path& file) const {
   const std::vector<uint8_t> bytes = EncodeToPNG();
-  std::string error = "the image could not be encoded";
-  if (bytes.empty() || !WriteFileAtomically(file, bytes, error)) {
-    Log::Error(fmt::format("cannot write the image {}: {}", file.string(), error));
+  if (bytes.empty()) {
+    Log::Error(fmt::format("cannot write the image {}: the image could not be encoded", file.string()));
+    return false;
+  }
+  try {
+    AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const IOException& e) {
+    Log::Error(fmt::format("cannot write the image {}: {}", file.string(), e.what()));
     return false;
   }
   return true;

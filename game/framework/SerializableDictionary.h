@@ -33,6 +33,7 @@ class SerializableDictionaryBase : public engine::Dictionary<TKey, TValue>, publ
     for (const auto& [k, v] : *other) this->Set(k, v);
   }
 
+  // Mirrors the pairs into m_keys and m_values, in the dictionary's order.
   void OnBeforeSerialize() override {
     const size_t n = this->Count();
     m_keys.assign(n, TKey{});
@@ -46,6 +47,7 @@ class SerializableDictionaryBase : public engine::Dictionary<TKey, TValue>, publ
     m_arraysAreNone = false;
   }
 
+  // Rebuilds the pairs from the arrays as the header says, then sets both arrays to none.
   void OnAfterDeserialize() override {
     const bool none = m_arraysAreNone && m_keys.empty() && m_values.empty();
     if (none || m_keys.size() != m_values.size()) return;
@@ -56,16 +58,19 @@ class SerializableDictionaryBase : public engine::Dictionary<TKey, TValue>, publ
     m_arraysAreNone = true;
   }
 
+  // The serialised fields: m_keys, then m_values.
   void Reflect(engine::Reflector& r) {
     r.Field("m_keys", m_keys);
     r.Field("m_values", m_values);
   }
 
+  // The mirrored arrays, and whether they are none (empty and unset since the last read).
   const std::vector<TKey>& SerializedKeys() const noexcept { return m_keys; }
   const std::vector<TStored>& SerializedValues() const noexcept { return m_values; }
   bool SerializedArraysAreNone() const noexcept { return m_arraysAreNone && m_keys.empty() && m_values.empty(); }
 
  protected:
+  // How a value goes into and comes out of its array element.
   virtual void SetStoredValue(std::vector<TStored>& values, size_t i, const TValue& value) = 0;
   virtual TValue GetStoredValue(const std::vector<TStored>& values, size_t i) = 0;
 

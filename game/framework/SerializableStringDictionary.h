@@ -16,6 +16,7 @@ namespace game {
 class SerializableStringDictionary : public engine::Dictionary<std::string, std::string>,
                                      public engine::ISerializationCallbackReceiver {
  public:
+  // Mirrors the pairs into m_keys and m_values, in the dictionary's order.
   void OnBeforeSerialize() override {
     m_keys.clear();
     m_values.clear();
@@ -25,6 +26,7 @@ class SerializableStringDictionary : public engine::Dictionary<std::string, std:
     }
   }
 
+  // Rebuilds the pairs from the lists as the header says; the lists are left as read.
   void OnAfterDeserialize() override {
     Clear();
     const size_t n = std::min(m_keys.size(), m_values.size());
@@ -33,11 +35,13 @@ class SerializableStringDictionary : public engine::Dictionary<std::string, std:
     }
   }
 
+  // The serialised fields: m_keys, then m_values.
   void Reflect(engine::Reflector& r) {
     r.Field("m_keys", m_keys);
     r.Field("m_values", m_values);
   }
 
+  // The mirrored lists, as last written or read.
   std::vector<std::string>& SerializedKeys() noexcept { return m_keys; }
   std::vector<std::string>& SerializedValues() noexcept { return m_values; }
 

@@ -2,58 +2,25 @@
 // UISingleton<T>: SceneSingleton's rules for components of the user interface, except that the
 // scene search of Instance skips inactive objects.
 
-#include "engine/core/Log.h"
-#include "engine/core/MonoBehaviour.h"
-#include "engine/core/Ref.h"
-#include "engine/core/StaticState.h"
-#include "game/framework/SingletonUtility.h"
-#include "game/framework/TypeNames.h"
+#include <string>
+
+#include "game/framework/RegisteredSingleton.h"
 
 namespace game {
 
+// The scene search of UISingleton: only objects active in the hierarchy count.
+struct UISingletonSearch {
+  static constexpr bool IncludeInactive = false;
+  static std::string MissingWarning(const std::string& typeName) {
+    return typeName + " is not present in the active user interface.";
+  }
+};
+
 template <class T>
-class UISingleton : public engine::MonoBehaviour {
- public:
-  // The registered component, else the first active one found in the scenes; null with a warning.
-  static T* Instance() {
-    if (!s_instance) Remember(SingletonUtility::FindObject<T>(false));
-    if (!s_instance) engine::Log::Warning(FullTypeName<T>() + " is not present in the active user interface.");
-    return s_instance.Get();
-  }
-  // The registered component, or null; never searches.
-  static T* RawInstance() { return s_instance.Get(); }
-
+class UISingleton : public RegisteredSingleton<T, UISingletonSearch> {
  protected:
-  // Initialisation of the registered component (runs only when Register succeeded).
-  virtual void OnRegistered() = 0;
-  // Runs when the component is destroyed; empty by default.
-  virtual void OnReleased() {}
-
-  void Awake() final {
-    if (Register()) OnRegistered();
-  }
-  // Makes this component the instance, or destroys it when another one is registered.
-  bool Register() {
-    if (!s_instance) {
-      Remember(static_cast<T*>(this));
-      return true;
-    }
-    if (Instance() == static_cast<T*>(this)) return true;
-    engine::Object::Destroy(this);
-    return false;
-  }
-  void OnDestroy() final {
-    OnReleased();
-    if (s_instance.Raw() == static_cast<T*>(this)) s_instance = nullptr;
-  }
-
- private:
-  static void Remember(T* instance) {
-    engine::RegisterStaticReset(&UISingleton::Reset);
-    s_instance = instance;
-  }
-  static void Reset() { s_instance = nullptr; }
-  static inline engine::Ref<T> s_instance;
+  // OnReleased, then forget the instance when it is this component.
+  void OnDestroy() final { RegisteredSingleton<T, UISingletonSearch>::OnDestroy(); }
 };
 
 }  // namespace game
