@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -59,12 +60,7 @@ LogState& State() {
 // True while this thread runs a listener: its own logs then go to the sinks only.
 thread_local bool t_inListener = false;
 
-std::string Demangle(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                        &std::free);
-  return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
-}
+std::string Demangle(const char* name) { return DemangleTypeName(name); }
 
 std::string Describe(const std::exception& e) { return fmt::format("{}: {}", Demangle(typeid(e).name()), e.what()); }
 

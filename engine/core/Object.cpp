@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/Text.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,7 @@ std::atomic<int> g_nextInstanceId{1};
 }
 
 void ThrowNullReference(const char* typeName) {
-  throw NullReferenceException(std::string("The object of type ") + typeName +
+  throw NullReferenceException("The object of type " + DemangleTypeName(typeName) +
                                " has been destroyed or was never assigned.");
 }
 

@@ -39,4 +39,7 @@ struct Utf16OrdinalLess {
   bool operator()(std::string_view a, std::string_view b) const { return Text::CompareOrdinalUtf16(a, b) < 0; }
 };
 
+// The readable name of a compiler type name (typeid(T).name()); the input when it cannot be read.
+std::string DemangleTypeName(const char* mangled);
+
 }  // namespace engine

@@ -1,18 +1,6 @@
 #include "game/framework/TypeNames.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 namespace game {
-
-std::string DemangleTypeName(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
-  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
-}
 
 std::string ShortTypeName(const std::string& fullName) {
   // Only "::" outside template arguments separates scopes.

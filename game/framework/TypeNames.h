@@ -4,10 +4,12 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Text.h"
+
 namespace game {
 
 // The demangled form of a mangled type name (the input itself when it cannot be demangled).
-std::string DemangleTypeName(const char* mangled);
+using engine::DemangleTypeName;
 // The name without namespaces or enclosing classes ("game::ui::Panel<int>" gives "Panel<int>").
 std::string ShortTypeName(const std::string& fullName);
 

@@ -262,3 +262,17 @@ TEST_F(LifecycleTest, RefToDestroyedObjectThrowsOnAccess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RefTest, NullAccessNamesTheTypeReadably) {
+  engine::Ref<engine::GameObject> none;
+  try {
+    none->Name();
+    FAIL() << "no exception";
+  } catch (const engine::NullReferenceException& e) {
+    EXPECT_NE(std::string(e.what()).find("engine::GameObject"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
