@@ -8,8 +8,10 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/input/InputControlPath.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/InputProcessor.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/InputSystem.h"
 
@@ -74,23 +76,6 @@ struct InputAction::Resolved {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-float ParseNumber(std::string_view text, std::string_view context) {
-  text = Trim(text);
-  if (text == "true") return 1.0f;
-  if (text == "false") return 0.0f;
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    throw ArgumentException(fmt::format("Invalid number '{}' in '{}'", text, context));
-  }
-  return value;
-}
 
 // Splits "scope:name" into its parts; scope is empty without a colon.
 std::pair<std::string_view, std::string_view> SplitOverride(std::string_view name) {
@@ -191,18 +176,19 @@ std::unique_ptr<InputAction::Resolved> InputAction::Resolve(
     std::string_view params = binding.parameters;
     while (!params.empty()) {
       const size_t comma = params.find(',');
-      const std::string_view item = Trim(params.substr(0, comma));
+      const std::string_view item = Text::Trim(params.substr(0, comma));
       params = comma == std::string_view::npos ? std::string_view{} : params.substr(comma + 1);
       if (item.empty()) continue;
       const size_t eq = item.find('=');
       if (eq == std::string_view::npos) {
         throw ArgumentException(fmt::format("Composite parameter '{}' has no value", item));
       }
-      ParameterSetter setter(Trim(item.substr(0, eq)), ParseNumber(item.substr(eq + 1), binding.parameters));
+      ParameterSetter setter(Text::Trim(item.substr(0, eq)),
+                             InputProcessor::ParseParameterValue(item.substr(eq + 1), binding.parameters));
       r->composite->Fields(setter);
       if (!setter.found) {
         throw ArgumentException(
-            fmt::format("Composite '{}' has no parameter '{}'", binding.composite, Trim(item.substr(0, eq))));
+            fmt::format("Composite '{}' has no parameter '{}'", binding.composite, Text::Trim(item.substr(0, eq))));
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Text.h"
 #include "engine/input/InputControlPath.h"
 
 namespace engine {
@@ -30,23 +31,6 @@ const std::vector<Definition>& Definitions() {
   return definitions;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-float ParseFloat(std::string_view text, std::string_view context) {
-  text = Trim(text);
-  if (text == "true") return 1.0f;
-  if (text == "false") return 0.0f;
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    throw ArgumentException(fmt::format("Invalid number '{}' in '{}'", text, context));
-  }
-  return value;
-}
 
 float Deadzone(float magnitude, float min, float max) {
   if (magnitude < min) return 0.0f;
@@ -67,11 +51,11 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
       if (text[end] == ')') --depth;
       ++end;
     }
-    const std::string_view entry = Trim(text.substr(pos, end - pos));
+    const std::string_view entry = Text::Trim(text.substr(pos, end - pos));
     pos = end + 1;
     if (entry.empty()) continue;
     const size_t open = entry.find('(');
-    const std::string_view name = Trim(entry.substr(0, open));
+    const std::string_view name = Text::Trim(entry.substr(0, open));
     const auto def = std::find_if(Definitions().begin(), Definitions().end(),
                                   [&](const Definition& d) { return InputControlPath::NamesEqual(d.name, name); });
     if (def == Definitions().end()) throw ArgumentException(fmt::format("Unknown input processor '{}'", name));
@@ -83,16 +67,16 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
       std::string_view params = entry.substr(open + 1, entry.size() - open - 2);
       while (!params.empty()) {
         const size_t comma = params.find(',');
-        const std::string_view item = Trim(params.substr(0, comma));
+        const std::string_view item = Text::Trim(params.substr(0, comma));
         params = comma == std::string_view::npos ? std::string_view{} : params.substr(comma + 1);
         if (item.empty()) continue;
         const size_t eq = item.find('=');
         if (eq == std::string_view::npos) {
           throw ArgumentException(fmt::format("Parameter '{}' of processor '{}' has no value", item, p.m_name));
         }
-        if (!p.SetParameter(Trim(item.substr(0, eq)), ParseFloat(item.substr(eq + 1), entry))) {
+        if (!p.SetParameter(Text::Trim(item.substr(0, eq)), InputProcessor::ParseParameterValue(item.substr(eq + 1), entry))) {
           throw ArgumentException(
-              fmt::format("Processor '{}' has no parameter '{}'", p.m_name, Trim(item.substr(0, eq))));
+              fmt::format("Processor '{}' has no parameter '{}'", p.m_name, Text::Trim(item.substr(0, eq))));
         }
       }
     }
@@ -135,6 +119,18 @@ Vector2 InputProcessor::Process(Vector2 value, int dimensions) const {
     return value / magnitude * Deadzone(magnitude, Parameter("min"), Parameter("max"));
   }
   if (m_name == "clamp") return {Mathf::Clamp(value.x, Parameter("min"), Parameter("max")), value.y};
+  return value;
+}
+
+float InputProcessor::ParseParameterValue(std::string_view text, std::string_view context) {
+  text = Text::Trim(text);
+  if (text == "true") return 1.0f;
+  if (text == "false") return 0.0f;
+  float value = 0.0f;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    throw ArgumentException(fmt::format("Invalid number '{}' in '{}'", text, context));
+  }
   return value;
 }
 

@@ -31,6 +31,10 @@ class InputProcessor {
   // The value of a parameter (its default when not given).
   float Parameter(std::string_view name) const;
 
+  // A parameter value of a processor or composite string ("0.5", "true", "false"); context names
+  // the text it came from in the ArgumentException for anything else.
+  static float ParseParameterValue(std::string_view text, std::string_view context);
+
  private:
   std::string m_name;
   std::vector<std::pair<std::string, float>> m_parameters;
