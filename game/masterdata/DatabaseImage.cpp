@@ -196,14 +196,14 @@ TableBytes DecodeTable(std::span<const std::byte> stored, std::string_view table
                      block.size()));
   }
   TableBytes result;
-  result.storage.resize(static_cast<size_t>(declared));
-  const int produced = LZ4_decompress_safe(Chars(block), reinterpret_cast<char*>(result.storage.data()),
+  result.storage = std::make_unique_for_overwrite<std::byte[]>(static_cast<size_t>(declared));
+  const int produced = LZ4_decompress_safe(Chars(block), reinterpret_cast<char*>(result.storage.get()),
                                            static_cast<int>(block.size()), static_cast<int>(declared));
   if (produced != declared) {
     Fail(produced < 0 ? fmt::format("table '{}': the compressed block is corrupt", tableName)
                       : fmt::format("table '{}': the block holds {} bytes, not the declared {}", tableName, produced, declared));
   }
-  result.bytes = result.storage;
+  result.bytes = std::span<const std::byte>(result.storage.get(), static_cast<size_t>(declared));
   return result;
 }
 

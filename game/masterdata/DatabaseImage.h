@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,7 +52,7 @@ std::span<const std::byte> TableSlice(std::span<const std::byte> image, const He
 
 // A table's serialized row array: `bytes` views either the image or `storage` (decompressed).
 struct TableBytes {
-  std::vector<std::byte> storage;
+  std::unique_ptr<std::byte[]> storage;  // not zeroed first: LZ4 writes every byte that is kept
   std::span<const std::byte> bytes;
 };
 

@@ -41,7 +41,7 @@ class MasterTable {
       // The key texts, copied side by side in key order: a search's last steps read nearby bytes.
       size_t total = 0;
       for (const RowPtr& row : m_rows) total += TRow::PrimaryKey(*row).View().size();
-      m_keyText = std::make_unique<char[]>(total + 1);
+      m_keyText = std::make_unique_for_overwrite<char[]>(total + 1);  // filled just below
       char* next = m_keyText.get();
       for (const RowPtr& row : m_rows) {
         const InternedString& key = TRow::PrimaryKey(*row);

@@ -108,11 +108,26 @@ constexpr uint64_t KeyWord(std::string_view key) noexcept {
   return word;
 }
 
+// The first up-to-8 of `size` read key bytes as one little-endian integer, as KeyWord gives them.
 inline uint64_t LoadKeyWord(const char* data, size_t size) noexcept {
   if constexpr (std::endian::native == std::endian::little) {
-    uint64_t word = 0;
-    std::memcpy(&word, data, size < 8 ? size : 8);
-    return word;
+    // Whole loads that stay inside the key, overlapping for the odd lengths: a variable-length copy
+    // into a stack word would stall on the partial stores once per key.
+    const auto byte = [data](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(data[i])); };
+    if (size >= 8) {
+      uint64_t word;
+      std::memcpy(&word, data, 8);
+      return word;
+    }
+    if (size >= 4) {
+      uint32_t low;
+      uint32_t high;
+      std::memcpy(&low, data, 4);
+      std::memcpy(&high, data + size - 4, 4);
+      return static_cast<uint64_t>(low) | (static_cast<uint64_t>(high) << (8 * (size - 4)));
+    }
+    if (size == 0) return 0;
+    return byte(0) | (byte(size / 2) << (8 * (size / 2))) | (byte(size - 1) << (8 * (size - 1)));
   } else {
     uint64_t word = 0;
     for (size_t i = 0; i < (size < 8 ? size : 8); ++i) word |= static_cast<uint64_t>(static_cast<unsigned char>(data[i])) << (8 * i);
@@ -121,10 +136,11 @@ inline uint64_t LoadKeyWord(const char* data, size_t size) noexcept {
 }
 
 // True when the read key bytes (size bytes, equal to the member key's length) are the member key,
-// whose first eight bytes are `memberWord`.
-inline bool KeyMatches(std::string_view memberKey, uint64_t memberWord, const char* data, size_t size) noexcept {
+// whose first eight bytes are `memberWord` and last eight (for keys of 9 to 16 bytes) `memberTail`.
+inline bool KeyMatches(std::string_view memberKey, uint64_t memberWord, uint64_t memberTail, const char* data,
+                       size_t size) noexcept {
   if (size <= 8) return LoadKeyWord(data, size) == memberWord;
-  if (size == 9) return LoadKeyWord(data, 8) == memberWord && data[8] == memberKey[8];
+  if (size <= 16) return LoadKeyWord(data, 8) == memberWord && LoadKeyWord(data + size - 8, 8) == memberTail;
   return std::memcmp(data, memberKey.data(), size) == 0;
 }
 
@@ -197,6 +213,35 @@ class RowVisitor {
     for (size_t i = 0; i < MemberCount; ++i) words[i] = KeyWord(Keys[i]);
     return words;
   }();
+  static constexpr std::array<uint64_t, MemberCount> Tails = [] {
+    std::array<uint64_t, MemberCount> tails{};
+    for (size_t i = 0; i < MemberCount; ++i) tails[i] = Keys[i].size() > 8 ? KeyWord(Keys[i].substr(Keys[i].size() - 8)) : 0;
+    return tails;
+  }();
+
+  // Each member's field by value type, null where the member holds another type: the fast paths
+  // below assign a well-typed value without walking the member list.
+  template <class T>
+  static constexpr std::array<T TRow::*, MemberCount> FieldsOf() {
+    std::array<T TRow::*, MemberCount> fields{};
+    size_t index = 0;
+    std::apply(
+        [&](const auto&... member) {
+          ((fields[index++] = [&] {
+             if constexpr (std::is_same_v<typename std::decay_t<decltype(member)>::ValueType, T>) {
+               return member.field;
+             } else {
+               return static_cast<T TRow::*>(nullptr);
+             }
+           }()),
+           ...);
+        },
+        Members);
+    return fields;
+  }
+  static constexpr auto TextFields = FieldsOf<InternedString>();
+  static constexpr auto IntFields = FieldsOf<int32_t>();
+  static constexpr auto BoolFields = FieldsOf<bool>();
 
   RowVisitor(bool tableMode, size_t byteCount, TableStorage<TRow>& storage)
       : m_tableMode(tableMode), m_rowLevel(tableMode ? 1 : 0), m_byteCount(byteCount), m_rows(storage.rows),
@@ -207,13 +252,25 @@ class RowVisitor {
   bool SawRoot() const { return m_sawRoot; }
   const std::string& Error() const { return m_error; }
 
+  // Each visit first tries the common case, a well-typed member value or a key of a row, and
+  // leaves everything else (skipped values, nil, errors) to OnScalar, which decides as before.
   bool visit_nil() { return OnScalar({Scalar::Kind::Nil}); }
   bool visit_boolean(bool v) {
+    if (bool TRow::* field = MemberValueField(BoolFields)) {
+      m_rows.back().*field = v;
+      return true;
+    }
     Scalar s{Scalar::Kind::Bool};
     s.boolean = v;
     return OnScalar(s);
   }
   bool visit_positive_integer(uint64_t v) {
+    if (v <= static_cast<uint64_t>(INT32_MAX)) {
+      if (int32_t TRow::* field = MemberValueField(IntFields)) {
+        m_rows.back().*field = static_cast<int32_t>(v);
+        return true;
+      }
+    }
     Scalar s{Scalar::Kind::PositiveInt};
     s.positive = v;
     return OnScalar(s);
@@ -221,6 +278,12 @@ class RowVisitor {
   bool visit_negative_integer(int64_t v) {
     // msgpack-cxx reports every signed format here, also for values >= 0.
     if (v >= 0) return visit_positive_integer(static_cast<uint64_t>(v));
+    if (v >= static_cast<int64_t>(INT32_MIN)) {
+      if (int32_t TRow::* field = MemberValueField(IntFields)) {
+        m_rows.back().*field = static_cast<int32_t>(v);
+        return true;
+      }
+    }
     Scalar s{Scalar::Kind::NegativeInt};
     s.negative = v;
     return OnScalar(s);
@@ -228,6 +291,14 @@ class RowVisitor {
   bool visit_float32(float) { return OnScalar({Scalar::Kind::Float}); }
   bool visit_float64(double) { return OnScalar({Scalar::Kind::Float}); }
   bool visit_str(const char* v, uint32_t size) {
+    if (m_depth == m_rowLevel + 1 && m_inKey) {
+      MatchKey(v, size);
+      return true;
+    }
+    if (InternedString TRow::* field = MemberValueField(TextFields)) {
+      m_rows.back().*field = m_texts.Intern(std::string_view(v, size), static_cast<size_t>(m_member));
+      return true;
+    }
     Scalar s{Scalar::Kind::Str};
     s.data = v;
     s.size = size;
@@ -269,10 +340,18 @@ class RowVisitor {
     if (m_error.empty()) m_error = std::move(message);
     return false;
   }
+  // The field the value being read goes to when it is a known member's value and fields holds that
+  // member (of the fields' type); null otherwise.
+  template <class T>
+  T TRow::* MemberValueField(const std::array<T TRow::*, MemberCount>& fields) const noexcept {
+    if (m_depth != m_rowLevel + 1 || m_inKey || m_member < 0) return nullptr;
+    return fields[static_cast<size_t>(m_member)];
+  }
+
   // The row being read (rows are appended when their map starts).
   std::string Where() const { return m_tableMode ? fmt::format("row {}", m_depth > m_rowLevel ? m_rows.size() - 1 : m_rows.size()) : std::string("row"); }
 
-  bool OnScalar(const Scalar& s) {
+  [[gnu::noinline]] bool OnScalar(const Scalar& s) {
     if (m_depth == 0) {
       m_sawRoot = true;
       if (!m_tableMode && s.kind == Scalar::Kind::Nil) return true;  // a none row
@@ -336,7 +415,7 @@ class RowVisitor {
     const LengthBucket& bucket = ByLength[size];
     for (int i = 0; i < bucket.count; ++i) {
       const int member = bucket.members[i];
-      if (KeyMatches(Keys[static_cast<size_t>(member)], Words[static_cast<size_t>(member)], data, size)) {
+      if (KeyMatches(Keys[static_cast<size_t>(member)], Words[static_cast<size_t>(member)], Tails[static_cast<size_t>(member)], data, size)) {
         m_member = member;
         return;
       }

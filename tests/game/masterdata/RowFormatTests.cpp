@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
 
 #include "game/masterdata/MasterDataFormatException.h"
 #include "game/masterdata/RowFormat.h"
@@ -71,6 +74,34 @@ TEST(RowFormat, UnknownThreeByteAndNearMissNineByteKeysAreSkipped) {
   EXPECT_EQ(row->ID(), "x");
   EXPECT_EQ(row->spriteKey(), "sprites/x");
   EXPECT_TRUE(row->prefabKey().IsNone());
+}
+
+// Every key of a row type, and every key one byte off it at each position: an array value fails
+// the read for a member and is skipped for an unknown key, so the read shows which keys matched.
+template <class TRow>
+void ExpectOnlyExactKeysMatch() {
+  std::apply(
+      [](const auto&... member) {
+        for (const std::string_view key : {member.key...}) {
+          size_t offset = 0;
+          const auto exact = RawWriter().Map(1).Str(key).Array(0).bytes;
+          EXPECT_THROW(RowFormat::ReadRow<TRow>(exact, offset), MasterDataFormatException) << key;
+          for (size_t i = 0; i < key.size(); ++i) {
+            std::string nearMiss(key);
+            nearMiss[i] = static_cast<char>(nearMiss[i] ^ 0x01);
+            offset = 0;
+            const auto missed = RawWriter().Map(1).Str(nearMiss).Array(0).bytes;
+            EXPECT_NO_THROW(RowFormat::ReadRow<TRow>(missed, offset)) << nearMiss;
+          }
+        }
+      },
+      TRow::Members());
+}
+
+TEST(RowFormat, KeysOneByteOffAtAnyPositionAreSkipped) {
+  ExpectOnlyExactKeysMatch<ObjectMaster>();
+  ExpectOnlyExactKeysMatch<AchievementMaster>();
+  ExpectOnlyExactKeysMatch<VoiceLineMaster>();
 }
 
 TEST(RowFormat, MissingMembersKeepTheirDefaults) {
@@ -142,6 +173,9 @@ TEST(RowFormat, MistypedValuesFailTheRead) {
       {"string for an int", RawWriter().Map(1).Str(K::AuxNumber).Str("12").bytes},
       {"int for a string", RawWriter().Map(1).Str(K::ID).Int(12).bytes},
       {"int for a bool", RawWriter().Map(1).Str(K::Enable).Int(1).bytes},
+      {"bool for an int", RawWriter().Map(1).Str(K::AuxNumber).Bool(true).bytes},
+      {"string for a bool", RawWriter().Map(1).Str(K::Enable).Str("true").bytes},
+      {"bool for a string", RawWriter().Map(1).Str(K::PrefabKey).Bool(false).bytes},
       {"nil for an int", RawWriter().Map(1).Str(K::ObjectGroup).Nil().bytes},
       {"int above 32 bits", RawWriter().Map(1).Str(K::ObjectGroup).Int(2147483648LL).bytes},
       {"int below 32 bits", RawWriter().Map(1).Str(K::ObjectGroup).Int(-2147483649LL).bytes},
