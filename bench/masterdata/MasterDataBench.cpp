@@ -19,17 +19,7 @@
 #include "game/masterdata/MasterDatabase.h"
 #include "game/masterdata/MasterDatabaseBuilder.h"
 
-// Every heap allocation of the program is counted, so a benchmark can report its allocations.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/masterdata/AllocationCounter.h"
 
 namespace {
 
@@ -85,14 +75,14 @@ void LookUp(benchmark::State& state, const game::ObjectMasterTable& table) {
   const std::vector<std::string> keys = ShuffledKeys(table);
   size_t next = 0;
   int found = 0;
-  const long long before = g_allocations.load();
+  const long long before = HeapAllocations();
   for (auto _ : state) {
     const ObjectMaster* row = table.FindById(keys[next]);
     found += row->enable() ? 1 : 0;
     benchmark::DoNotOptimize(row);
     if (++next == keys.size()) next = 0;
   }
-  state.counters["allocs_per_lookup"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_lookup"] = static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(found);
 }
 
@@ -152,12 +142,12 @@ void LookUpSqlite(benchmark::State& state, const game::ObjectMasterTable& table)
   const std::vector<std::string> keys = ShuffledKeys(table);
   size_t next = 0;
   int found = 0;
-  const long long before = g_allocations.load();
+  const long long before = HeapAllocations();
   for (auto _ : state) {
     found += sqlite.Enabled(keys[next]);
     if (++next == keys.size()) next = 0;
   }
-  state.counters["allocs_per_lookup"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_lookup"] = static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
   benchmark::DoNotOptimize(found);
 }
 
