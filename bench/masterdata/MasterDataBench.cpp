@@ -19,7 +19,7 @@
 #include "game/masterdata/MasterDatabase.h"
 #include "game/masterdata/MasterDatabaseBuilder.h"
 
-#include "bench/masterdata/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 

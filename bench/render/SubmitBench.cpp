@@ -3,10 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -16,28 +13,6 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/testing/TestWorld.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-}  // namespace
-
-// g++ 12 flags free() on memory from a replaced operator new as a mismatch; here both ends are ours.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedAlloc(size)) return p;
-  throw std::bad_alloc();
-}
-// The sorts' temporary buffers come through the nothrow form.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,9 +38,9 @@ void Submit500MeshRenderers(benchmark::State& state, bool transparent) {
     }
     world.Step();
     RenderSystem::RenderNow();  // buffers reach their steady size
-    const long before = g_allocations.load();
+    const long long before = HeapAllocations();
     for (auto _ : state) RenderSystem::RenderNow();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(HeapAllocations() - before),
                                                         benchmark::Counter::kAvgIterations);
     state.counters["draws"] = backend->LastDrawCount();
   }
