@@ -8,7 +8,6 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
-#include "engine/core/Text.h"
 #include "engine/input/InputControlPath.h"
 #include "engine/input/InputDevice.h"
 #include "engine/input/InputProcessor.h"
@@ -173,24 +172,16 @@ std::unique_ptr<InputAction::Resolved> InputAction::Resolve(
       AddDevices(r->devices, r->parts[index]);
     }
     // Authored parameters, then run-time overrides.
-    std::string_view params = binding.parameters;
-    while (!params.empty()) {
-      const size_t comma = params.find(',');
-      const std::string_view item = Text::Trim(params.substr(0, comma));
-      params = comma == std::string_view::npos ? std::string_view{} : params.substr(comma + 1);
-      if (item.empty()) continue;
-      const size_t eq = item.find('=');
-      if (eq == std::string_view::npos) {
-        throw ArgumentException(fmt::format("Composite parameter '{}' has no value", item));
-      }
-      ParameterSetter setter(Text::Trim(item.substr(0, eq)),
-                             InputProcessor::ParseParameterValue(item.substr(eq + 1), binding.parameters));
-      r->composite->Fields(setter);
-      if (!setter.found) {
-        throw ArgumentException(
-            fmt::format("Composite '{}' has no parameter '{}'", binding.composite, Text::Trim(item.substr(0, eq))));
-      }
-    }
+    InputProcessor::ForEachParameter(
+        binding.parameters, binding.parameters,
+        [](std::string_view item) { return fmt::format("Composite parameter '{}' has no value", item); },
+        [&](std::string_view name, float value) {
+          ParameterSetter setter(name, value);
+          r->composite->Fields(setter);
+          if (!setter.found) {
+            throw ArgumentException(fmt::format("Composite '{}' has no parameter '{}'", binding.composite, name));
+          }
+        });
   }
   for (const auto& [name, value] : overrides) {
     const auto [scope, param] = SplitOverride(name);

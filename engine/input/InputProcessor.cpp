@@ -64,21 +64,14 @@ std::vector<InputProcessor> InputProcessor::ParseList(std::string_view text) {
     p.m_parameters = def->defaults;
     if (open != std::string_view::npos) {
       if (entry.back() != ')') throw ArgumentException(fmt::format("Unclosed parameters in processor '{}'", entry));
-      std::string_view params = entry.substr(open + 1, entry.size() - open - 2);
-      while (!params.empty()) {
-        const size_t comma = params.find(',');
-        const std::string_view item = Text::Trim(params.substr(0, comma));
-        params = comma == std::string_view::npos ? std::string_view{} : params.substr(comma + 1);
-        if (item.empty()) continue;
-        const size_t eq = item.find('=');
-        if (eq == std::string_view::npos) {
-          throw ArgumentException(fmt::format("Parameter '{}' of processor '{}' has no value", item, p.m_name));
-        }
-        if (!p.SetParameter(Text::Trim(item.substr(0, eq)), InputProcessor::ParseParameterValue(item.substr(eq + 1), entry))) {
-          throw ArgumentException(
-              fmt::format("Processor '{}' has no parameter '{}'", p.m_name, Text::Trim(item.substr(0, eq))));
-        }
-      }
+      ForEachParameter(
+          entry.substr(open + 1, entry.size() - open - 2), entry,
+          [&](std::string_view item) { return fmt::format("Parameter '{}' of processor '{}' has no value", item, p.m_name); },
+          [&](std::string_view parameter, float value) {
+            if (!p.SetParameter(parameter, value)) {
+              throw ArgumentException(fmt::format("Processor '{}' has no parameter '{}'", p.m_name, parameter));
+            }
+          });
     }
     out.push_back(std::move(p));
   }
@@ -132,6 +125,20 @@ float InputProcessor::ParseParameterValue(std::string_view text, std::string_vie
     throw ArgumentException(fmt::format("Invalid number '{}' in '{}'", text, context));
   }
   return value;
+}
+
+void InputProcessor::ForEachParameter(std::string_view list, std::string_view context,
+                                      const std::function<std::string(std::string_view entry)>& noValueMessage,
+                                      const std::function<void(std::string_view name, float value)>& apply) {
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    const std::string_view item = Text::Trim(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    if (item.empty()) continue;
+    const size_t eq = item.find('=');
+    if (eq == std::string_view::npos) throw ArgumentException(noValueMessage(item));
+    apply(Text::Trim(item.substr(0, eq)), ParseParameterValue(item.substr(eq + 1), context));
+  }
 }
 
 }  // namespace engine

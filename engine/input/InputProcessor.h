@@ -9,6 +9,7 @@
 //   clamp(min, max)            clamps a float (0, 1 by default)
 // Parameters can be overridden at run time by name (InputAction::ApplyParameterOverride).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,11 @@ class InputProcessor {
   // A parameter value of a processor or composite string ("0.5", "true", "false"); context names
   // the text it came from in the ArgumentException for anything else.
   static float ParseParameterValue(std::string_view text, std::string_view context);
+  // Walks a "name=value, name=value" list in order, calling apply(name, value) for each entry;
+  // an entry without '=' throws ArgumentException with noValueMessage(entry).
+  static void ForEachParameter(std::string_view list, std::string_view context,
+                               const std::function<std::string(std::string_view entry)>& noValueMessage,
+                               const std::function<void(std::string_view name, float value)>& apply);
 
  private:
   std::string m_name;
