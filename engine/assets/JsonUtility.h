@@ -1,5 +1,5 @@
 #pragma once
-// JsonUtility: the JSON form of plain data, with the original engine's semantics. ToJson writes one
+// JsonUtility: the JSON form of plain data. ToJson writes one
 // object with the fields in declaration order, compact unless pretty printing is asked for;
 // FromJson reads into a new value; FromJsonOverwrite reads into an existing one and leaves every
 // field the text does not mention unchanged. Members the type does not have are ignored. Serialisation
@@ -59,7 +59,7 @@ class JsonUtility {
 template <class T>
 std::string JsonUtility::ToJson(const T& value, bool prettyPrint) {
   static_assert(detail::Reflectable<T>, "JsonUtility::ToJson needs a type with Reflect(Reflector&)");
-  // OnBeforeSerialize may refresh mirror fields, as in the original engine.
+  // OnBeforeSerialize runs first, so that it may refresh mirror fields.
   T& v = const_cast<T&>(value);
   Before(v);
   return Write([&v](Reflector& r) { v.Reflect(r); }, prettyPrint);

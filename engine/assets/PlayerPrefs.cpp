@@ -76,7 +76,7 @@ void RegisterQuitSave(Store& s) {
   Engine* engine = Engine::Current();
   if (!engine || s.hookGeneration == engine->Generation()) return;
   s.hookGeneration = engine->Generation();
-  // The original engine writes the preferences when the application quits.
+  // The preferences are written when the application quits.
   engine->AddShutdownHook([] {
     Store& st = Raw();
     if (!st.dirty) return;

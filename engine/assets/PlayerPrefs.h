@@ -1,5 +1,5 @@
 #pragma once
-// PlayerPrefs: the player's preferences, after the original engine's. Values (int, float, string)
+// PlayerPrefs: the player's preferences. Values (int, float, string)
 // under string keys, kept in memory and written by Save (and when play stops, if changed) to one
 // file, <config dir>/prefs.json, a JSON object of key to value, through AtomicFile. The file is read
 // on first use in each play. An unreadable file is kept aside as prefs.json.unreadable-<UTC time>,

@@ -1,6 +1,6 @@
 #pragma once
-// Resources: synchronous loading of the assets under content/Resources/ by their path there, as the
-// original engine's Resources folder ("BuildInfo" is content/Resources/BuildInfo.txt).
+// Resources: synchronous loading of the assets under content/Resources/ by their path there
+// ("BuildInfo" is content/Resources/BuildInfo.txt).
 
 #include <string>
 #include <string_view>

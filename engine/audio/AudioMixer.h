@@ -1,6 +1,6 @@
 #pragma once
 // AudioMixer: a tree of groups, each with a volume in dB, and named exposed parameters that drive
-// group volumes (the original engine's AudioMixer.SetFloat / GetFloat). Voices routed to a group
+// group volumes (SetFloat / GetFloat). Voices routed to a group
 // are scaled by the product of the group's and its ancestors' gains. A volume at or below
 // SilentDb is silence.
 

@@ -1,5 +1,5 @@
 #pragma once
-// AudioSource: a component that plays one clip (the original engine's AudioSource): volume,
+// AudioSource: a component that plays one clip: volume,
 // mute, loop, and the mixer group it outputs to (a mixer and a group name). It plays through the
 // same voices as the cue kit; disabling or destroying it stops its voice.
 

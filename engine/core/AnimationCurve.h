@@ -1,5 +1,5 @@
 #pragma once
-// A float curve of keyframes, as the original engine's AnimationCurve with both wrap modes at clamp:
+// A float curve of keyframes with both wrap modes at clamp:
 // cubic Hermite between neighbouring keys (tangents are slopes, value per unit of time), the first key's
 // value before it and the last key's value after it. An infinite tangent makes a segment a step.
 
@@ -37,7 +37,7 @@ class AnimationCurve {
 
   // Inserts key in time order; returns its index, or -1 when a key already has that time.
   int AddKey(const Keyframe& key);
-  // Inserts a key with smooth tangents (the average slope to its neighbours, as the original engine);
+  // Inserts a key with smooth tangents (the average slope to its neighbours);
   // returns its index, or -1 when a key already has that time.
   int AddKey(float time, float value);
   // Removes the key at index; throws ArgumentOutOfRangeException when there is none.

@@ -8,7 +8,7 @@ namespace engine {
 class Behaviour : public Component {
  public:
   bool IsEnabled() const noexcept override { return m_enabled; }
-  // Enabled(): the original property name.
+  // Enabled(): the same as IsEnabled, under the property's name.
   bool Enabled() const noexcept { return m_enabled; }
   // Enabling runs OnEnable (and Awake first if needed) when the object is active; disabling runs OnDisable.
   void SetEnabled(bool enabled);

@@ -1,5 +1,5 @@
 #pragma once
-// An axis-aligned box by centre and extents (half the size), as the original engine's Bounds; constructed
+// An axis-aligned box by centre and extents (half the size); constructed
 // from centre and full size. Contains and Intersects include the faces.
 
 #include "engine/core/Vector3.h"

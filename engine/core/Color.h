@@ -1,5 +1,5 @@
 #pragma once
-// An RGBA colour with float components (normally 0..1), as the original engine's Color.
+// An RGBA colour with float components (normally 0..1).
 // == is approximate, as Vector4's. Color32 (bytes) converts to and from it in Color32.h.
 
 #include <cmath>
@@ -36,7 +36,7 @@ struct Color {
   static constexpr Color White() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
   // (0, 0, 0, 1).
   static constexpr Color Black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
-  // The original engine's yellow: (1, 0.92, 0.016, 1).
+  // Yellow: (1, 235/255, 4/255, 1), about (1, 0.92, 0.016, 1).
   static constexpr Color Yellow() { return {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f}; }
   // (0, 1, 1, 1).
   static constexpr Color Cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }

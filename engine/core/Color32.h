@@ -1,5 +1,5 @@
 #pragma once
-// An RGBA colour with byte components, as the original engine's Color32. From Color: each component
+// An RGBA colour with byte components. From Color: each component
 // clamped to [0, 1], times 255, rounded halves to even; to Color: each component / 255.
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct Color32 {
 
   // Linear interpolation of the bytes (truncating), t clamped to [0, 1].
   static constexpr Color32 Lerp(Color32 x, Color32 y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
-  // Linear interpolation of the bytes (truncating), extrapolating outside [0, 1] with wrap-around as the original.
+  // Linear interpolation of the bytes (truncating); outside [0, 1] it extrapolates, wrapping around.
   static constexpr Color32 LerpUnclamped(Color32 x, Color32 y, float t) {
     return {LerpByte(x.r, y.r, t), LerpByte(x.g, y.g, t), LerpByte(x.b, y.b, t), LerpByte(x.a, y.a, t)};
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Component: a part of a game object. Behaviour adds Enabled; game components derive from
-// MonoBehaviour. The engine calls the lifecycle in the original engine's order:
+// MonoBehaviour. The engine calls the lifecycle in this order:
 // Awake (when first active in the hierarchy), OnEnable, Start (MonoBehaviour), OnDisable, OnDestroy.
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-// Instantiate: deep copies of game-object trees through reflection, as the original engine's
-// Object.Instantiate. Every game object of the tree is copied with its name, tag, layer, active
+// Instantiate: deep copies of game-object trees through reflection.
+// Every game object of the tree is copied with its name, tag, layer, active
 // state and components (each a new instance of its registered type with every reflected field
 // copied, serialisation callbacks included). A reference inside the copied tree (to one of its game
 // objects or components) is re-pointed to the copy; references outside the tree, and assets, are

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's log, after the original engine's Debug.Log family. Callable from any thread.
+// The engine's log: information, warnings, errors, assertions and exceptions. Callable from any thread.
 // Every message goes to the sinks (stderr, on by default, and an optional file), one line
 // "[Type] text" each, and then to the listeners, which run on the logging thread. A message logged
 // by a listener from inside a listener call reaches the sinks but not the listeners (no recursion).
@@ -14,7 +14,7 @@
 
 namespace engine {
 
-// The original engine's LogType, in its order.
+// The kinds of log message, in a fixed order.
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
 // How much stack trace a message of one LogType carries. ScriptOnly drops the frames inside Log

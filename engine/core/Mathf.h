@@ -1,6 +1,6 @@
 #pragma once
-// Scalar math, as the original engine's Mathf: degrees at the API, float throughout.
-// Round and RoundToInt round halves to even (banker's rounding), as the original engine does.
+// Scalar math: degrees at the API, float throughout.
+// Round and RoundToInt round halves to even (banker's rounding).
 
 #include <cmath>
 #include <limits>
@@ -11,7 +11,7 @@ struct Mathf {
   static constexpr float PI = 3.14159274f;
   static constexpr float Deg2Rad = PI * 2.0f / 360.0f;
   static constexpr float Rad2Deg = 1.0f / Deg2Rad;
-  // The smallest positive subnormal float (1.401298e-45f), as the original engine's Mathf.Epsilon.
+  // The smallest positive subnormal float (1.401298e-45f).
   static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
   static constexpr float Infinity = std::numeric_limits<float>::infinity();
   static constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
@@ -110,7 +110,7 @@ struct Mathf {
   // Ceil(f) as int.
   static int CeilToInt(float f);
 
-  // True when value has at most one bit set (so IsPowerOfTwo(0) is true, as in the original engine).
+  // True when value has at most one bit set (so IsPowerOfTwo(0) is true).
   static bool IsPowerOfTwo(int value);
   // The smallest power of two >= value (0 for value <= 0).
   static int NextPowerOfTwo(int value);

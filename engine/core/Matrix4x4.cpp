@@ -95,7 +95,7 @@ Matrix4x4 Matrix4x4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
 }
 
 Matrix4x4 Matrix4x4::Inverse() const {
-  // Cofactor expansion in double; a singular matrix gives the zero matrix, as in the original engine.
+  // Cofactor expansion in double; a singular matrix gives the zero matrix.
   double a[16];
   for (int i = 0; i < 16; ++i) {
     a[i] = m[i];

@@ -1,7 +1,7 @@
 #pragma once
-// A 4x4 transformation matrix, as the original engine's Matrix4x4: column vectors (M * v), stored column-major
+// A 4x4 transformation matrix: column vectors (M * v), stored column-major
 // so that Data() uploads to OpenGL as is; element (row, col) is m[col * 4 + row]. The default value is the
-// zero matrix, as in the original; start transforms from Identity() or TRS().
+// zero matrix; start transforms from Identity() or TRS().
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"

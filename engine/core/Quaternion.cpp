@@ -100,7 +100,7 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
   Vector3 x = Vector3::Cross(upwards, z);
   const float xMag = x.Magnitude();
   if (xMag < Vector3::Epsilon) {
-    // forward is parallel to upwards: as the original engine, turn Z onto forward by the shortest way.
+    // forward is parallel to upwards: turn Z onto forward by the shortest way.
     return FromToRotation(Vector3::Forward(), z);
   }
   x /= xMag;
@@ -115,8 +115,8 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   }
   const float dot = Vector3::Dot(f, t);
   if (1.0f + dot < 1e-6f) {
-    // Opposite directions: half a turn around an axis perpendicular to from, chosen as the original engine
-    // does (from crossed with the world axis along from's smallest component).
+    // Opposite directions: half a turn around an axis perpendicular to from: from crossed with the
+    // world axis along from's smallest component.
     const Vector3 a(std::fabs(f.x), std::fabs(f.y), std::fabs(f.z));
     Vector3 pick;
     if (a.x < a.y) {

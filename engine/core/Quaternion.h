@@ -1,7 +1,7 @@
 #pragma once
-// A rotation, as the original engine's Quaternion: left-handed, angles in degrees at the API, and Euler
+// A rotation: left-handed, angles in degrees at the API, and Euler
 // angles applied Z first, then X, then Y (Euler(x, y, z) == Euler(0, y, 0) * Euler(x, 0, 0) * Euler(0, 0, z)).
-// == is approximate (Dot > 1 - 1e-6), and like the original it does not treat q and -q as equal:
+// == is approximate (Dot > 1 - 1e-6), and it does not treat q and -q as equal:
 // compare rotations with Angle() when the sign may differ.
 
 #include "engine/core/Vector3.h"

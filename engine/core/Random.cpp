@@ -21,7 +21,7 @@ constexpr Random::State Seeded(int seed) {
 // Constant-initialised, so static initialisers of other files may already draw.
 constinit Random::State g_state = Seeded(Random::DefaultSeed);
 
-// The original engine's RandomUnitVector: z uniform in [-1, 1], angle uniform in [0, 2 pi].
+// A random unit vector: z uniform in [-1, 1], angle uniform in [0, 2 pi].
 Vector3 UnitVector() {
   const float z = Random::Range(-1.0f, 1.0f);
   const float angle = Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
@@ -61,7 +61,7 @@ int Random::Range(int min, int max) {
 }
 
 float Random::Range(float min, float max) {
-  // The original's blend (t = 1 gives min); clamped so rounding never leaves the bounds.
+  // The blend min * t + (1 - t) * max (t = 1 gives min); clamped so rounding never leaves the bounds.
   const float t = Value();
   const float v = min * t + (1.0f - t) * max;
   return std::clamp(v, std::min(min, max), std::max(min, max));

@@ -1,7 +1,7 @@
 #pragma once
-// The original engine's Random: one static xorshift128 generator, seeded and stepped exactly as the
-// original engine does (InitState, value, Range), so that a seed gives the same sequence. Main
-// thread only. The generator starts from DefaultSeed; the application reseeds it (--seed).
+// Random: one static xorshift128 generator; InitState, Value and Range seed and step it in a fixed
+// way, so that a seed always gives the same sequence. Main thread only. The generator starts from
+// DefaultSeed; the application reseeds it (--seed).
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace engine {
 
 class Random {
  public:
-  // The seed the generator starts from (the original engine seeds from the clock; we stay deterministic).
+  // The seed the generator starts from (fixed, not the clock, so that runs are deterministic).
   static constexpr int DefaultSeed = 0;
 
   // The full generator state (Random.State).
@@ -25,7 +25,7 @@ class Random {
   static void InitState(int seed);
   // The current state, to restore later with SetState.
   static State GetState();
-  // Replaces the state (an all-zero state makes every draw 0, as in the original).
+  // Replaces the state (an all-zero state makes every draw 0).
   static void SetState(State state);
 
   // The next raw 32-bit xorshift128 output.

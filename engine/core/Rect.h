@@ -1,5 +1,5 @@
 #pragma once
-// A 2D axis-aligned rectangle by position (its minimum corner) and size, as the original engine's Rect.
+// A 2D axis-aligned rectangle by position (its minimum corner) and size.
 // Contains includes the minimum edges and excludes the maximum ones. == is exact.
 
 #include "engine/core/Mathf.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Text helpers. Text is UTF-8 std::string; where the game needs the original engine's UTF-16
+// Text helpers. Text is UTF-8 std::string; where the game needs UTF-16
 // semantics (string lengths, ordinal order) these give them without converting. Decoding is strict:
 // overlong forms, surrogates, values above U+10FFFF and truncated sequences are invalid, and every
 // byte that does not begin a valid sequence decodes as one U+FFFD (decoding resumes at the next byte).
@@ -27,12 +27,12 @@ class Text {
   static std::string_view Trim(std::string_view text);
   // The parts of text between separators, empty parts kept ("a,,b" gives "a", "", "b"; "" gives "").
   static std::vector<std::string> Split(std::string_view text, char separator);
-  // Prefix and suffix tests, ordinal (for symmetry with the original's String API).
+  // Prefix and suffix tests, ordinal (byte-wise).
   static bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
   static bool EndsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 };
 
-// Orders UTF-8 strings as the original orders their UTF-16 forms ordinally (for std::map, std::sort).
+// Orders UTF-8 strings as their UTF-16 forms order ordinally, by code unit (for std::map, std::sort).
 struct Utf16OrdinalLess {
   using is_transparent = void;
   // True when a sorts before b.

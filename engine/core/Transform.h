@@ -38,7 +38,7 @@ class Transform : public Component {
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
-  // World scale as the product of local scales up the chain (rotation ignored, as the original's approximation).
+  // World scale as the product of local scales up the chain (an approximation: rotation is ignored).
   Vector3 LossyScale() const;
 
   Vector3 Forward() const { return Rotation() * Vector3::Forward(); }

@@ -1,5 +1,5 @@
 #pragma once
-// A 2D vector or point, as the original engine's Vector2. == is approximate: two vectors are equal when
+// A 2D vector or point. == is approximate: two vectors are equal when
 // the square of their distance is below Epsilon^2. Conversions to and from Vector3 live in Vector3.h.
 
 #include <cmath>

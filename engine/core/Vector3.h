@@ -1,5 +1,5 @@
 #pragma once
-// A 3D vector or point, as the original engine's Vector3: left-handed, Y up, Z forward.
+// A 3D vector or point: left-handed, Y up, Z forward.
 // == is approximate: two vectors are equal when the square of their distance is below Epsilon^2.
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
-// A 4D vector (homogeneous points, shader parameters, matrix rows and columns), as the original engine's
-// Vector4. == is approximate: two vectors are equal when the square of their distance is below Epsilon^2.
-// Like the original, it has Zero() and One() but no direction constants.
+// A 4D vector (homogeneous points, shader parameters, matrix rows and columns).
+// == is approximate: two vectors are equal when the square of their distance is below Epsilon^2.
+// It has Zero() and One() but no direction constants.
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The mouse cursor: lock mode and visibility, as the original engine's Cursor. The desktop
+// The mouse cursor: lock mode and visibility. The desktop
 // backend applies them to the window (a locked cursor is held in place and reports relative
 // motion); headless runs only keep the values. Reset when play starts (none, visible).
 

@@ -128,7 +128,7 @@ float Input::GetAxisRaw(std::string_view axisName) {
     if (!g) return 0.0f;
     const Vector2 stick = g->LeftStick().ReadVector2();
     const float v = horizontal ? stick.x : stick.y;
-    return std::fabs(v) < 0.19f ? 0.0f : v;  // the original engine's default joystick dead zone
+    return std::fabs(v) < 0.19f ? 0.0f : v;  // the default joystick dead zone
   }
   if (axisName == "Mouse X" || axisName == "Mouse Y") {
     Mouse* m = Mouse::Current();

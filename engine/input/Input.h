@@ -1,5 +1,5 @@
 #pragma once
-// Input: the original engine's legacy input API over the same devices: keys, mouse buttons and
+// Input: the polling input API over the same devices as the input actions: keys, mouse buttons and
 // position, named axes and touches. "This frame" means the current input update.
 // Axes (raw, no smoothing): "Horizontal" and "Vertical" (arrows or WASD, else the gamepad's left
 // stick), "Mouse X" and "Mouse Y" (mouse delta x 0.1), "Mouse ScrollWheel" (wheel notches x 0.1).

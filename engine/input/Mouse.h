@@ -1,7 +1,6 @@
 #pragma once
-// Mouse: position and delta in pixels (y up from the bottom of the window, as the original
-// engine reports it), scroll in wheel notches, and three buttons. Delta and scroll return to
-// zero at the start of every input update.
+// Mouse: position and delta in pixels (y up from the bottom of the window), scroll in wheel
+// notches, and three buttons. Delta and scroll return to zero at the start of every input update.
 
 #include "engine/input/InputDevice.h"
 

@@ -34,7 +34,7 @@ namespace {
 
 // [SECTION] Helpers
 
-// Points farther apart than this do not count as touching (the original engine's contact offset).
+// Points farther apart than this do not count as touching (the contact offset).
 constexpr float ContactOffset = 0.01f;
 // The smallest size a shape may have; degenerate scales are clamped to it.
 constexpr float MinimumSize = 1e-4f;
@@ -666,7 +666,7 @@ void World::ApplyForces(float dt) {
       rb->m_force = rb->m_torque = rb->m_torqueImpulse = rb->m_velocityChange = rb->m_angularVelocityChange = Vector3::Zero();
     }
     if (body.isActive()) {
-      // Drag as the original engine applies it: v / (1 + dt * drag).
+      // Drag per step: v / (1 + dt * drag).
       if (rb->m_drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + dt * rb->m_drag)));
       if (rb->m_angularDrag > 0)
         body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + dt * rb->m_angularDrag)));

@@ -17,7 +17,7 @@ namespace engine {
 
 class UniversalAdditionalCameraData;
 
-// The original engine's values.
+// Explicit, fixed values.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera final : public Behaviour {
@@ -58,7 +58,7 @@ class Camera final : public Behaviour {
   int CullingMask() const noexcept { return m_cullingMask; }
   void SetCullingMask(int mask) { m_cullingMask = mask; }
 
-  // World to camera space (right-handed camera space looking down -Z, as the original engine's).
+  // World to camera space (right-handed camera space looking down -Z).
   Matrix4x4 WorldToCameraMatrix() const;
   // Camera space to clip space for the current aspect.
   Matrix4x4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }

@@ -465,7 +465,7 @@ void GlRenderBackend::Render(const RenderFrame& f) {
   glEnable(GL_SCISSOR_TEST);
   s.UploadLines(f);
   if (f.passCount == 0) {
-    // No camera: the original engine shows black.
+    // No camera: the frame is black.
     glViewport(0, 0, f.width, f.height);
     glScissor(0, 0, f.width, f.height);
     glClearColor(0, 0, 0, 1);

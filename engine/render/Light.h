@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The original engine's values.
+// Explicit, fixed values.
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 
 class Light final : public Behaviour {

@@ -18,7 +18,7 @@ class Material final : public Object {
  public:
   // A material of the given shader (null: Lit) with white colour, no texture, opaque.
   explicit Material(Shader* shader = nullptr);
-  // A copy of source (shader and every property); the name gets " (Instance)" as in the original engine.
+  // A copy of source (shader and every property); its name is source's followed by " (Instance)".
   static Ref<Material> Instance(const Material& source);
   std::string_view TypeName() const override { return "Material"; }
 

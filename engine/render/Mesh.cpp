@@ -49,7 +49,7 @@ struct Builder {
     uv.push_back(texcoord);
     return static_cast<uint32_t>(v.size() - 1);
   }
-  // A quad a-b-c-d, clockwise seen from the side its normal faces (the original engine's front faces).
+  // A quad a-b-c-d, clockwise seen from the side its normal faces (front faces wind clockwise).
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { t.insert(t.end(), {a, b, c, a, c, d}); }
   Mesh* Build(const char* name) {
     auto* m = new Mesh();

@@ -1,7 +1,7 @@
 #pragma once
 // Mesh: vertices, normals, texture coordinates, vertex colours and triangles (indices, three per
-// triangle). The renderer uploads a mesh again when its version changes. Built-in primitives have the
-// original engine's sizes: cube 1, sphere diameter 1, cylinder and capsule height 2 and diameter 1,
+// triangle). The renderer uploads a mesh again when its version changes. Built-in primitives have these
+// sizes: cube 1, sphere diameter 1, cylinder and capsule height 2 and diameter 1,
 // plane 10 x 10 facing up, quad 1 x 1 facing -Z.
 
 #include <cstdint>

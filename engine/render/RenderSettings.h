@@ -12,7 +12,7 @@ namespace engine {
 
 class Material;
 
-// The original engine's values.
+// Explicit, fixed values.
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 class RenderSettings {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// The original engine's modes, in its order.
+// The window modes, with explicit, fixed values.
 enum class FullScreenMode { ExclusiveFullScreen = 0, FullScreenWindow = 1, MaximizedWindow = 2, Windowed = 3 };
 
 struct Resolution {

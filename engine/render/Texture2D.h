@@ -1,6 +1,6 @@
 #pragma once
-// Texture2D: an RGBA8 image on the CPU (rows bottom to top, as the original engine's texture
-// coordinates) that the renderer uploads when it changes. Assets decode into it; screen captures read into it.
+// Texture2D: an RGBA8 image on the CPU (rows bottom to top, as texture coordinates run) that the
+// renderer uploads when it changes. Assets decode into it; screen captures read into it.
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@ namespace game {
 int CollectionExtensions::PickWeightedIndex(const std::vector<int32_t>& weights) {
   const int n = static_cast<int>(weights.size());
   if (n <= 1) return n - 1;
-  // Wrapping sums, as the original's unchecked 32-bit arithmetic.
+  // Wrapping sums: unchecked 32-bit arithmetic, so a total past the int range wraps.
   uint32_t wrapped = 0;
   for (int32_t w : weights) wrapped += static_cast<uint32_t>(w);
   const int32_t total = static_cast<int32_t>(wrapped);

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers on arrays, lists, sequences, sets, queues and dictionaries. An "absent" collection is a
-// null pointer: it throws NullReferenceException where the original raised a null-reference error.
+// null pointer: an operation on it throws NullReferenceException.
 // Random choices use the engine's integer range (minimum inclusive, maximum exclusive).
 
 #include <algorithm>

@@ -121,7 +121,7 @@ class TextKey {
 // The exact ordinal comparison (UTF-16 code units) of two texts; CompareKeys' slow path.
 int CompareKeysExact(std::string_view a, std::string_view b) noexcept;
 
-// Ordinal order of keys: by UTF-16 code units, as the original's ordinal comparer; none first.
+// Ordinal order of keys: by UTF-16 code units; none first.
 // <0, 0 or >0.
 inline int CompareKeys(TextKey a, TextKey b) noexcept {
   if (a.IsNone() || b.IsNone()) return a.IsNone() == b.IsNone() ? 0 : (a.IsNone() ? -1 : 1);

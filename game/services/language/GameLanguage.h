@@ -23,7 +23,7 @@ enum class GameLanguage : int32_t {
 };
 
 // The enumerator name of a value ("english"); a value outside the enumeration gives its number as
-// text, as the original enumeration's ToString did.
+// text.
 std::string GameLanguageName(int32_t value);
 // The language named exactly (ordinal, case-sensitive) by name, or none.
 std::optional<GameLanguage> ParseGameLanguage(std::string_view name);

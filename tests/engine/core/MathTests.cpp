@@ -1,4 +1,4 @@
-// The math types against values worked out by hand in the original engine's conventions:
+// The math types against values worked out by hand in the engine's conventions:
 // left-handed, Y up, Z forward, degrees, Euler angles applied Z then X then Y.
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ namespace {
 
 // [SECTION] Mathf
 
-TEST(MathfTest, ConstantsAreTheOriginalEnginesValues) {
+TEST(MathfTest, ConstantsHaveTheirExactValues) {
   EXPECT_EQ(Mathf::Epsilon, 1.401298e-45f);
   EXPECT_GT(Mathf::Epsilon, 0.0f);
   EXPECT_EQ(Mathf::Epsilon / 2.0f, 0.0f);
@@ -214,7 +214,7 @@ TEST(MathfTest, AngleFunctionsGoTheShortWayAroundTheCircle) {
   EXPECT_NEAR(Mathf::LerpAngle(10.0f, 350.0f, 0.25f), 5.0f, 1e-4f);
 }
 
-TEST(MathfTest, InterpolationClampsWhereTheOriginalDoes) {
+TEST(MathfTest, InterpolationClampsToItsRange) {
   EXPECT_FLOAT_EQ(Mathf::Lerp(2.0f, 4.0f, 0.5f), 3.0f);
   EXPECT_FLOAT_EQ(Mathf::Lerp(2.0f, 4.0f, 2.0f), 4.0f);
   EXPECT_FLOAT_EQ(Mathf::LerpUnclamped(2.0f, 4.0f, 2.0f), 6.0f);
@@ -528,7 +528,7 @@ TEST(QuaternionTest, InverseAngleAndRotateTowards) {
                            Quaternion::Euler(0, 90, 0)));
 }
 
-TEST(QuaternionTest, EqualityIsApproximateAndSignSensitiveAsTheOriginal) {
+TEST(QuaternionTest, EqualityIsApproximateAndSignSensitive) {
   const Quaternion q = Quaternion::Euler(10, 20, 30);
   EXPECT_EQ(q, Quaternion::Euler(10, 20, 30.01f));
   EXPECT_NE(q, Quaternion::Euler(10, 20, 31));
@@ -662,7 +662,7 @@ TEST(ColorTest, ConstantsAndArithmetic) {
   EXPECT_EQ(Color::LerpUnclamped(Color::Black(), Color::White(), 2.0f), Color(2, 2, 2, 1));
 }
 
-TEST(ColorTest, Color32ConversionsRoundAsTheOriginal) {
+TEST(ColorTest, Color32ConversionsClampAndRoundHalvesToEven) {
   struct Case {
     float component;
     int expected;

@@ -16,7 +16,7 @@ class RandomTests : public ::testing::Test {
   void SetUp() override { Random::InitState(1234); }
 };
 
-TEST_F(RandomTests, InitStateMatchesTheOriginalSeeding) {
+TEST_F(RandomTests, InitStateFillsTheFourWordsFromTheSeed) {
   Random::InitState(0);
   EXPECT_EQ(Random::GetState(), (Random::State{0u, 1u, 1812433254u, 1812433254u * 1812433253u + 1u}));
 }
@@ -65,7 +65,7 @@ TEST_F(RandomTests, FloatRangeIsInclusiveAndInBounds) {
   EXPECT_EQ(Random::Value(), 1.0f);
   Random::SetState({0u, 0u, 0u, 0u});
   EXPECT_EQ(Random::Value(), 0.0f);
-  EXPECT_EQ(Random::Range(2.0f, 5.0f), 5.0f);  // t = 0 gives max, as in the original
+  EXPECT_EQ(Random::Range(2.0f, 5.0f), 5.0f);  // t = 0 gives max
 }
 
 TEST_F(RandomTests, SameSeedSameSequence) {

@@ -86,7 +86,7 @@ TEST_F(RigidbodyTest, TransformMovedByCodeTeleportsADynamicBody) {
   EXPECT_EQ(ball->GetTransform()->Position(), Vector3(7, 8, 9));
 }
 
-TEST_F(RigidbodyTest, DragSlowsByTheOriginalEnginesRule) {
+TEST_F(RigidbodyTest, DragDividesTheVelocityByOnePlusStepTimesDrag) {
   auto* rb = Ball("ball", Vector3(0, 3, 0), 0.5f, false)->GetComponent<Rigidbody>();
   rb->SetDrag(5.0f);
   rb->SetVelocity(Vector3(10, 0, 0));
