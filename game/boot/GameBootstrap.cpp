@@ -15,13 +15,12 @@
 #include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/masterdata/ObjectAssetCache.h"
-#include "game/modes/ModeASessionRoot.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
-#include "game/screens/BootState.h"
-#include "game/screens/GameRootState.h"
-#include "game/screens/QuitState.h"
-#include "game/screens/SplashScreenState.h"
+#include "game/rootflow/BootState.h"
+#include "game/rootflow/GameRootState.h"
+#include "game/rootflow/QuitState.h"
+#include "game/rootflow/SplashScreenState.h"
 #include "game/services/achievements/AchievementManager.h"
 #include "game/services/input/InputActionNames.h"
 #include "game/services/input/InputSystemManager.h"
@@ -38,7 +37,7 @@
 namespace game {
 namespace {
 
-// Runs a release when the sequence leaves its scope, on every way out (the releases of step 20).
+// Runs a release when the sequence leaves its scope, on every way out (the releases at its end).
 template <class F>
 class ScopeExit {
  public:
@@ -84,27 +83,27 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
   // The memory stays alive through `self` even once the component is destroyed.
   GameBootstrap& boot = *self.Raw();
 
-  // 1. The shared counters and the two play results.
+  // The shared counters and the two play results.
   boot.m_sharedData = std::make_shared<FlowSharedData>();
   boot.m_modeAResult = std::make_shared<ModeAPlayResult>(boot.m_modeAParameters);
   boot.m_modeBResult = std::make_shared<ModeBPlayResult>(boot.m_modeBParameters);
 
-  // 2. No stack traces for any log type.
+  // No stack traces for any log type.
   for (engine::LogType type : {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error,
                                engine::LogType::Exception, engine::LogType::Assert}) {
     engine::Log::SetStackTraceType(type, engine::StackTraceLogType::None);
   }
 
-  // 3. The online service: the store's leaderboards when its client is up, else the one that does nothing.
+  // The online service: the store's leaderboards when its client is up, else the one that does nothing.
   std::unique_ptr<IRankingService> online;
   if (SteamClientHost::Initialized()) {
     online = std::make_unique<SteamRankingService>();
   } else {
     online = std::make_unique<NullRankingService>();
   }
-  // 4.
+  // The local ranking, LocalRankingCapacity entries per board kept in the saved progress.
   auto local = std::make_unique<SteamLocalRanking>(LocalRankingCapacity);
-  // 5. Mode A's result is board 0, mode B's board 1.
+  // The ranking over both: mode A's result is board 0, mode B's board 1.
   boot.m_ranking = std::make_shared<RankingManager>(
       std::move(local), std::move(online),
       std::vector<std::shared_ptr<IRankingBoard>>{boot.m_modeAResult, boot.m_modeBResult});
@@ -113,35 +112,35 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
     boot.m_ranking = nullptr;
   });
 
-  // 6. Loads the saved data on the way.
+  // Initialising the ranking loads the saved data on the way.
   const bool rankingReady = co_await boot.m_ranking->InitializeAsync(token);
-  // 7, 8: run to their end whatever happens to the token.
+  // Master data and achievements load to their end whatever happens to the token.
   co_await MasterDataStore::Instance().LoadAsync(std::string(MasterDataKeys::AssetKey),
                                                  engine::CancellationToken::None());
   AchievementManager* achievements = AchievementManager::Instance();
   if (!achievements) throw engine::NullReferenceException("GameBootstrap: the scene holds no AchievementManager");
   co_await achievements->InitializeAsync();
-  // 9.
+  // A ranking that failed to initialise ends the sequence here.
   if (!rankingReady) co_return;
-  // 10.
+  // The objects' assets.
   co_await ObjectAssetCache::Instance().LoadAsync();
-  // 11.
+  // The saved language.
   co_await LanguageManager::Instance().ChangeLanguageAsync(GameLanguageName(SaveManager::Instance().GetLanguage()));
-  // 12. Destroying this game object later switches back to the map active before.
+  // The game's action map; destroying this game object later switches back to the map active before.
   boot.m_actionScope = InputSystemManager::BindActionMap(GameActionMapName);
   engine::rx::AddTo(engine::rx::MakeDisposable([scope = *boot.m_actionScope] { RestoreActionMap(scope); }),
                     boot.GetGameObject());
 
-  // 13, 14.
+  // The root flow of the four root states, this component as its context.
   std::vector<std::shared_ptr<RootFlowState>> states{std::make_shared<BootState>(),
                                                      std::make_shared<SplashScreenState>(),
                                                      std::make_shared<GameRootState>(), std::make_shared<QuitState>()};
   boot.m_rootFlow = RootFlow::Create(&boot, std::move(states));
   ScopeExit disposeFlow([&boot] { boot.m_rootFlow->Dispose(); });
 
-  // 15.
+  // The ranking manager to every state that takes one.
   boot.m_rootFlow->Broadcast<IRankingManager>(boot.m_ranking.get());
-  // 16 to 18: each component is handed on as soon as it is acquired.
+  // The two scene providers and the tween panel: each is handed on as soon as it is acquired.
   const ComponentLease<SceneProviderA> leaseA = co_await SceneComponentRequest<SceneProviderA>::AcquireAsync(token);
   ScopeExit releaseA([leaseA] { leaseA.Dispose(); });
   boot.m_rootFlow->Broadcast<SceneProviderA>(leaseA.Value().Get());
@@ -152,7 +151,7 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
   ScopeExit releasePanel([leasePanel] { leasePanel.Dispose(); });
   boot.m_rootFlow->Broadcast<ITweenPanel>(leasePanel.As<ITweenPanel>());
 
-  // 19. Ends when the quit state finishes the flow; 20 is the scopes above, innermost first.
+  // Runs the flow; it ends when the quit state finishes it. The scopes above then release, innermost first.
   co_await boot.m_rootFlow->RunAsync(token);
 }
 

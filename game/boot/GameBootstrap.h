@@ -3,8 +3,9 @@
 // runs the start-up sequence: ranking and saved data, master data, achievements, object assets,
 // language, the game's action map; then it builds the root flow of four states (boot, splash,
 // game root, quit), hands the flow the ranking manager and three scene components, and awaits the
-// flow until the application ends. It is the context of the root flow and of every flow below it:
-// states reach the game's actions, the per-play counters and the two modes' play results here.
+// flow until the application ends. It is the composition root: it implements the flow context of
+// the root flow and every flow below it (the game's actions, the per-play counters and the two
+// modes' play results), and nothing depends on it.
 
 #include <memory>
 #include <optional>
@@ -14,10 +15,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/task/Task.h"
-#include "game/boot/FlowSharedData.h"
-#include "game/boot/ModeAPlayResult.h"
-#include "game/boot/ModeBPlayResult.h"
-#include "game/boot/RootFlow.h"
+#include "game/flow/FlowSharedData.h"
+#include "game/flow/IFlowContext.h"
+#include "game/flow/ModeAPlayResult.h"
+#include "game/flow/ModeBPlayResult.h"
+#include "game/flow/RootFlow.h"
 #include "game/gameplay/GameParameterAsset.h"
 #include "game/gameplay/GameParameters.h"
 #include "game/services/input/ActionMapScope.h"
@@ -26,7 +28,7 @@
 
 namespace game {
 
-class GameBootstrap final : public engine::MonoBehaviour {
+class GameBootstrap final : public engine::MonoBehaviour, public IFlowContext {
  public:
   ENGINE_TYPE_NAME(GameBootstrap)
 
@@ -44,16 +46,16 @@ class GameBootstrap final : public engine::MonoBehaviour {
   void SetModeBParameters(engine::Ref<GameParameterAsset> parameters) { m_modeBParameters = std::move(parameters); }
 
   // The actions of the game's action map; InvalidOperationException before the map is bound.
-  const InputActionSet& GetActions() const;
+  const InputActionSet& GetActions() const override;
   // The switch to the game's action map (none before it is bound).
-  const std::optional<ActionMapScope>& ActionScope() const noexcept { return m_actionScope; }
+  const std::optional<ActionMapScope>& ActionScope() const noexcept override { return m_actionScope; }
   // The per-play counters shared by the play states (made by the start-up sequence).
-  const std::shared_ptr<FlowSharedData>& SharedData() const noexcept { return m_sharedData; }
+  const std::shared_ptr<FlowSharedData>& SharedData() const noexcept override { return m_sharedData; }
   void SetSharedData(std::shared_ptr<FlowSharedData> data) { m_sharedData = std::move(data); }
   // Mode A's and mode B's play results (made by the start-up sequence over the tuning assets).
-  const std::shared_ptr<ModeAPlayResult>& ModeAResult() const noexcept { return m_modeAResult; }
+  const std::shared_ptr<ModeAPlayResult>& ModeAResult() const noexcept override { return m_modeAResult; }
   void SetModeAResult(std::shared_ptr<ModeAPlayResult> result) { m_modeAResult = std::move(result); }
-  const std::shared_ptr<ModeBPlayResult>& ModeBResult() const noexcept { return m_modeBResult; }
+  const std::shared_ptr<ModeBPlayResult>& ModeBResult() const noexcept override { return m_modeBResult; }
   void SetModeBResult(std::shared_ptr<ModeBPlayResult> result) { m_modeBResult = std::move(result); }
 
   // The ranking manager while the start-up sequence holds it (null before it is built and after

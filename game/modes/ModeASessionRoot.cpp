@@ -1,7 +1,5 @@
 #include "game/modes/ModeASessionRoot.h"
 
-#include "game/boot/GameBootstrap.h"
-
 namespace game {
 
 engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {

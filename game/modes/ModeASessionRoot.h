@@ -1,11 +1,11 @@
 #pragma once
 // ModeASessionRoot: mode A's session root in the game root's sub-flow. Its play sub-flow is not built yet.
 
-#include "game/boot/RootFlow.h"
+#include "game/flow/FlowTargets.h"
 
 namespace game {
 
-class ModeASessionRoot final : public RootFlowState {
+class ModeASessionRoot final : public ModeASessionTarget {
  public:
   ModeASessionRoot() = default;
 

@@ -1,7 +1,5 @@
 #include "game/modes/ModeBSessionRoot.h"
 
-#include "game/boot/GameBootstrap.h"
-
 namespace game {
 
 engine::Task<> ModeBSessionRoot::RunAsync(engine::CancellationToken token) {

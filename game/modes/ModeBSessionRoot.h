@@ -1,11 +1,11 @@
 #pragma once
 // ModeBSessionRoot: mode B's session root in the game root's sub-flow. Its play sub-flow is not built yet.
 
-#include "game/boot/RootFlow.h"
+#include "game/flow/FlowTargets.h"
 
 namespace game {
 
-class ModeBSessionRoot final : public RootFlowState {
+class ModeBSessionRoot final : public ModeBSessionTarget {
  public:
   ModeBSessionRoot() = default;
 

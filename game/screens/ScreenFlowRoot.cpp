@@ -1,7 +1,5 @@
 #include "game/screens/ScreenFlowRoot.h"
 
-#include "game/boot/GameBootstrap.h"
-
 namespace game {
 
 engine::Task<> ScreenFlowRoot::RunAsync(engine::CancellationToken token) {

@@ -2,11 +2,11 @@
 // ScreenFlowRoot: the front-end root, first state of the game root's sub-flow. Its screens are not built yet:
 // for now the front end ends at once with result 0, which finishes the game root's sub-flow.
 
-#include "game/boot/RootFlow.h"
+#include "game/flow/FlowTargets.h"
 
 namespace game {
 
-class ScreenFlowRoot final : public RootFlowState {
+class ScreenFlowRoot final : public FrontEndRootTarget {
  public:
   ScreenFlowRoot() = default;
 

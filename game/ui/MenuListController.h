@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
-#include "game/framework/ViewCommand.h"
 #include "game/ui/MenuItem.h"
+#include "game/ui/ViewCommand.h"
 
 namespace game {
 

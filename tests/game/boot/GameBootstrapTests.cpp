@@ -19,7 +19,7 @@
 #include "game/gameplay/GameParameterAsset.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
-#include "game/screens/QuitState.h"
+#include "game/rootflow/QuitState.h"
 #include "game/services/achievements/AchievementManager.h"
 #include "game/services/input/InputSystemManager.h"
 #include "game/services/ranking/NullRankingService.h"

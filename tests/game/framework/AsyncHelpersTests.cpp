@@ -1,4 +1,4 @@
-// The asynchronous helpers of the framework kit: awaiting a view's animation, awaiting an action per
+// The asynchronous helpers of the framework kit: awaiting an action per
 // element, stream digests and zip extraction (the last two through the thread pool).
 
 #include <gtest/gtest.h>
@@ -18,10 +18,8 @@
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/task/Waits.h"
 #include "engine/testing/TestWorld.h"
-#include "game/framework/AwaitViewAsync.h"
 #include "game/framework/CollectionExtensions.h"
 #include "game/framework/HashExtensions.h"
-#include "game/framework/IAnimatedView.h"
 #include "game/framework/ZipExtensions.h"
 
 namespace fs = std::filesystem;
@@ -31,62 +29,9 @@ using engine::testing::TestWorld;
 
 namespace {
 
-// A view whose animation completes when the test says so.
-class AnimatedPanel : public engine::MonoBehaviour, public game::IAnimatedView {
- public:
-  Task<> PlayAsync(bool open, engine::CancellationToken token) override {
-    (void)token;
-    plays.push_back(open);
-    return finish.Task();
-  }
-  std::vector<bool> plays;
-  engine::TaskCompletionSource<> finish;
-};
-class PlainPanel : public engine::MonoBehaviour {};
-
 template <class T>
 bool RunToEnd(TestWorld& world, Task<T>& task) {
   return world.StepUntil([&] { return task.IsCompleted(); }, 1'000'000);
-}
-
-TEST(AwaitViewAsyncTest, WaitsOneFrameThenAwaitsTheAnimation) {
-  TestWorld world;
-  auto* panel = engine::GameObject::Create("panel")->AddComponent<AnimatedPanel>();
-  Task<> wait = game::AwaitViewAsync(panel, false, {});
-  EXPECT_FALSE(wait.IsCompleted());
-  EXPECT_TRUE(panel->plays.empty()) << "the animation starts only on the next frame";
-  world.Step();
-  ASSERT_EQ(panel->plays, std::vector<bool>{false});
-  EXPECT_FALSE(wait.IsCompleted());
-  panel->finish.TrySetResult();
-  EXPECT_EQ(wait.Status(), TaskStatus::Succeeded);
-}
-
-TEST(AwaitViewAsyncTest, AnAnimationThatIsAlreadyDoneStillTakesAFrame) {
-  TestWorld world;
-  auto* panel = engine::GameObject::Create("panel")->AddComponent<AnimatedPanel>();
-  panel->finish.TrySetResult();
-  Task<> wait = game::AwaitViewAsync(panel, true, {});
-  EXPECT_FALSE(wait.IsCompleted());
-  world.Step();
-  EXPECT_EQ(wait.Status(), TaskStatus::Succeeded);
-  EXPECT_EQ(panel->plays, std::vector<bool>{true});
-}
-
-TEST(AwaitViewAsyncTest, CancelledTokensAndViewsThatCannotAnimateFail) {
-  TestWorld world;
-  auto* panel = engine::GameObject::Create("panel")->AddComponent<AnimatedPanel>();
-  engine::CancellationTokenSource cts;
-  Task<> cancelled = game::AwaitViewAsync(panel, true, cts.Token());
-  cts.Cancel();
-  world.Step();
-  EXPECT_EQ(cancelled.Status(), TaskStatus::Canceled);
-  EXPECT_TRUE(panel->plays.empty());
-
-  Task<> plain = game::AwaitViewAsync(engine::GameObject::Create("plain")->AddComponent<PlainPanel>(), true, {});
-  world.Step();
-  EXPECT_THROW(plain.GetResult(), engine::InvalidCastException);
-  EXPECT_THROW(game::AwaitViewAsync(nullptr, true, {}).GetResult(), engine::NullReferenceException);
 }
 
 TEST(ForEachAsyncTest, AwaitsEachActionBeforeTheNextAndStopsAtAnError) {

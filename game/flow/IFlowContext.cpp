@@ -1,0 +1,7 @@
+#include "game/flow/IFlowContext.h"
+
+namespace game {
+
+IFlowContext::~IFlowContext() = default;
+
+}  // namespace game
