@@ -8,6 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticState.h"
+#include "game/framework/PersistentHost.h"
 #include "game/framework/SingletonUtility.h"
 #include "game/framework/TypeNames.h"
 
@@ -28,7 +29,7 @@ class PersistentSingleton : public engine::MonoBehaviour {
       found->Register();
       return;
     }
-    engine::GameObject* go = engine::GameObject::Create(ShortTypeName<T>());
+    engine::GameObject* go = PersistentHostObject::Create(ShortTypeName<T>());
     go->AddComponent<T>()->Register();
   }
   // The registered component, or null; never searches, makes or logs.

@@ -6,7 +6,8 @@
 // stays. Cancellation while waiting is absorbed: the lease comes back with whatever Value held.
 //
 // Provider contract: the component subscribes, with itself as the state, a handler that calls
-// request->Provide(self), and disposes the listener when its game object is destroyed.
+// request->Provide(self), and disposes the listener when its game object is destroyed
+// (SceneComponentProvider<T> is that component's base).
 
 #include "engine/core/CancellationToken.h"
 #include "engine/core/Exceptions.h"

@@ -15,18 +15,6 @@ namespace game {
 
 // [SECTION] Hosts
 
-engine::GameObject* SequenceRunnerHost::Get() {
-  if (!engine::Application::IsPlaying()) return nullptr;
-  if (engine::GameObject* host = s_host.Get()) return host;
-  engine::RegisterStaticReset(&SequenceRunnerHost::Reset);
-  engine::GameObject* host = engine::GameObject::Create(HostName);
-  host->DontDestroyOnLoad();
-  s_host = host;
-  return host;
-}
-
-void SequenceRunnerHost::Reset() { s_host = nullptr; }
-
 SequenceRunner* SequenceRunner::Instance() {
   if (SequenceRunner* runner = s_runner.Get()) return runner;
   engine::GameObject* host = SequenceRunnerHost::Get();

@@ -2,26 +2,16 @@
 // SceneProviderB: a marker of the game's scene that only offers itself to requests for its own
 // type, from its start until its game object is destroyed.
 
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/IComponentRequest.h"
-#include "game/framework/MessageListener.h"
-#include "game/framework/MessageSubscriberList.h"
+#include "game/framework/SceneComponentProvider.h"
 
 namespace game {
 
-class SceneProviderB final : public engine::MonoBehaviour {
+class SceneProviderB final : public SceneComponentProvider<SceneProviderB> {
  public:
   ENGINE_TYPE_NAME(SceneProviderB)
 
   void Start() override;
-
- protected:
-  void OnDestroy() override;
-
- private:
-  static void OnRequest(IComponentRequest<SceneProviderB>* request, SceneProviderB* self);
-  MessageListener m_requestListener;
 };
 
 }  // namespace game

@@ -3,26 +3,18 @@
 // object; the start-up sequence acquires it and hands it to every flow state as ITweenPanel. Its
 // animations are not built yet.
 
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/IComponentRequest.h"
-#include "game/framework/MessageListener.h"
-#include "game/framework/MessageSubscriberList.h"
+#include "game/framework/SceneComponentProvider.h"
 #include "game/ui/ITweenPanel.h"
 
 namespace game {
 
-class TweenPanel final : public engine::MonoBehaviour, public ITweenPanel {
+class TweenPanel final : public SceneComponentProvider<TweenPanel>, public ITweenPanel {
  public:
   ENGINE_TYPE_NAME(TweenPanel)
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
-
- private:
-  static void OnRequest(IComponentRequest<TweenPanel>* request, TweenPanel* self);
-  MessageListener m_requestListener;
 };
 
 }  // namespace game

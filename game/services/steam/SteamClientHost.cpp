@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticState.h"
+#include "game/framework/PersistentHost.h"
 
 namespace game {
 namespace {
@@ -24,9 +25,7 @@ void ResetStatics() { Statics() = HostStatics{}; }
 
 SteamClientHost* SteamClientHost::Instance() {
   if (!Statics().instance) {
-    engine::GameObject* go = engine::GameObject::Create(HostObjectName);
-    go->DontDestroyOnLoad();
-    go->AddComponent<SteamClientHost>();
+    PersistentHostObject::Create(HostObjectName)->AddComponent<SteamClientHost>();
   }
   return Statics().instance.Get();
 }
