@@ -36,6 +36,22 @@ class InputActionSet {
   engine::InputAction* Action12() const { return m_slots[12].Get(); }
   engine::InputAction* Action13() const { return m_slots[13].Get(); }
 
+  // The same actions by name (slot order of InputActionNames).
+  engine::InputAction* Navigate() const { return m_slots[0].Get(); }
+  engine::InputAction* Horizontal() const { return m_slots[1].Get(); }
+  engine::InputAction* Vertical() const { return m_slots[2].Get(); }
+  engine::InputAction* Submit() const { return m_slots[3].Get(); }
+  engine::InputAction* Cancel() const { return m_slots[4].Get(); }
+  engine::InputAction* Start() const { return m_slots[5].Get(); }
+  engine::InputAction* Throw() const { return m_slots[6].Get(); }
+  engine::InputAction* Option() const { return m_slots[7].Get(); }
+  engine::InputAction* Yaw() const { return m_slots[8].Get(); }
+  engine::InputAction* Scroll() const { return m_slots[9].Get(); }
+  engine::InputAction* Pitch() const { return m_slots[10].Get(); }
+  engine::InputAction* Point() const { return m_slots[11].Get(); }
+  engine::InputAction* Info() const { return m_slots[12].Get(); }
+  engine::InputAction* Click() const { return m_slots[13].Get(); }
+
  private:
   std::array<engine::Ref<engine::InputAction>, InputActionSlotCount> m_slots;
 };

@@ -65,6 +65,17 @@ TEST_F(GameInputTests, TheGameMapFillsEverySlot) {
   }
 }
 
+TEST_F(GameInputTests, EachActionIsReadByItsNameAsInItsSlot) {
+  const InputActionSet& a = Actions();
+  engine::InputAction* const named[] = {a.Navigate(), a.Horizontal(), a.Vertical(), a.Submit(), a.Cancel(),
+                                        a.Start(),    a.Throw(),      a.Option(),   a.Yaw(),    a.Scroll(),
+                                        a.Pitch(),    a.Point(),      a.Info(),     a.Click()};
+  for (int i = 0; i < InputActionSlotCount; ++i) {
+    ASSERT_EQ(named[i], a.Slot(i)) << i;
+    EXPECT_EQ(named[i]->Name(), InputActionNames[static_cast<size_t>(i)]);
+  }
+}
+
 TEST_F(GameInputTests, KeyboardDrivesMenusAndAim) {
   struct Case {
     Key key;
