@@ -77,6 +77,25 @@ TEST(ExtensionsTest, GetOrAddComponentFindsDerivedComponentsInBothForms) {
   }
 }
 
+// Each element comes out only after its successor has been read from the source.
+TEST(ExtensionsTest, SkipLastElementReadsTheSuccessorBeforeYielding) {
+  const struct Case {
+    std::vector<char> source;
+    std::vector<std::string> order;
+  } cases[] = {
+      {{'a', 'b', 'c'}, {"read a", "read b", "yield a", "read c", "yield b"}},
+      {{'a'}, {"read a"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source.begin(), c.source.end()));
+    std::vector<std::string> order;
+    auto reading = game::CollectionExtensions::Do(c.source, [&](char e) { order.push_back(std::string("read ") + e); });
+    for (char e : game::CollectionExtensions::SkipLastElement(reading)) order.push_back(std::string("yield ") + e);
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 TEST(ExtensionsTest, PickWeightedIndexTable) {
   engine::Random::InitState(5);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(game::CollectionExtensions::PickWeightedIndex({0, 5, 0}), 1);
