@@ -240,14 +240,22 @@ TEST_F(SoundManagerTest, ASheetHoldsOneAssetReferenceUntilTheKitNoLongerUsesIt) 
             0);
 }
 
+// Paused or playing, the music fades out over its fade time and then no voice is left.
 TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) {
-  SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
-  SoundApi::UnloadCueSheet("Fx");
-  EXPECT_EQ(manager->FindCueSheetEntry("Fx"), nullptr);
-  EXPECT_EQ(SoundApi::CurrentBgmName(), "Bgm");  // still fading
-  world.Step(4);
-  EXPECT_EQ(SoundApi::CurrentBgmName(), "");
-  EXPECT_EQ(engine::CueKit::ActiveVoiceCount(), 0);
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "playing");
+    if (paused) {
+      ASSERT_NO_FATAL_FAILURE(Load({"Fx"}));
+    }
+    SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
+    if (paused) SoundApi::PauseBgm();
+    SoundApi::UnloadCueSheet("Fx");
+    EXPECT_EQ(manager->FindCueSheetEntry("Fx"), nullptr);
+    EXPECT_EQ(SoundApi::CurrentBgmName(), "Bgm");  // still fading
+    world.Step(4);
+    EXPECT_EQ(SoundApi::CurrentBgmName(), "");
+    EXPECT_EQ(engine::CueKit::ActiveVoiceCount(), 0);
+  }
 }
 
 class SoundLoadTest : public soundtests::SoundFixture {};
