@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,16 @@ TEST_F(CueKitTest, AFadingStopOfAPausedVoiceStillEnds) {
     EXPECT_EQ(voice.State(), VoiceState::Stopped);
     EXPECT_EQ(CueKit::ActiveVoiceCount(), 0);
   }
+}
+
+TEST_F(CueKitTest, ANaNVolumeLeavesTheVoicesVolumeAsItWas) {
+  CuePlayer player(sheet, "Two");  // no category: unity gain, level 0.25
+  const VoiceHandle voice = player.Play("a");
+  voice.SetVolume(0.5f);
+  voice.SetVolume(std::numeric_limits<float>::quiet_NaN());
+  std::vector<float> out(2 * 4, 0.0f);
+  audio::AudioSystem::Get().Voices().Render(out.data(), 4);
+  EXPECT_FLOAT_EQ(out[0], 0.125f);
 }
 
 TEST_F(CueKitTest, ForceLoopAndTrackChoice) {

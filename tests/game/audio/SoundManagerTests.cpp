@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/CueKit.h"
 #include "game/audio/SoundCueNames.h"
 #include "game/audio/VolumeSteps.h"
@@ -161,6 +163,30 @@ TEST_F(SoundManagerTest, VolumeLevelsBecomeDecibelsOnTheGroupsParameters) {
   }
   EXPECT_TRUE(manager->SetVolume("SeVolume", 0.5f));
   EXPECT_FALSE(manager->SetVolume("NoSuchParameter", 0.5f));
+}
+
+// NaN survives clamping: it is refused, and every parameter keeps the level it had.
+TEST_F(SoundManagerTest, ANaNVolumeNeverReachesTheMixer) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  SoundApi::SetVolume1(0.5f);
+  SoundApi::SetVolume2(0.5f);
+  SoundApi::SetVolume3(0.5f);
+  const struct Case {
+    const char* name;
+    void (*set)(float);
+  } cases[] = {{"volume 1", &SoundApi::SetVolume1}, {"volume 2", &SoundApi::SetVolume2}, {"volume 3", &SoundApi::SetVolume3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(nan);
+    for (const char* parameter : {"BgmVolume", "MovieVolume", "SeVolume", "VoiceVolume"}) {
+      float value = 123.0f;
+      ASSERT_TRUE(mixer->GetFloat(parameter, value)) << parameter;
+      EXPECT_NEAR(value, -6.0206f, 1e-4f) << parameter;
+    }
+  }
+  EXPECT_FALSE(manager->SetVolume("SeVolume", nan));
+  EXPECT_FALSE(SoundApi::TrySetVolume1(nan));
+  EXPECT_TRUE(world.HasLog(LogType::Warning, "NaN"));
 }
 
 TEST_F(SoundManagerTest, SecondaryEndCallbacksRunOnANaturalEndOnly) {
