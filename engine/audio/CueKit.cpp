@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -140,6 +141,7 @@ audio::VoiceState VoiceHandle::State() const {
 }
 
 void VoiceHandle::SetVolume(float factor) const {
+  if (std::isnan(factor)) return;  // clamping keeps NaN: it would reach the samples
   if (auto* system = audio::AudioSystem::TryGet()) system->Voices().SetVolumeFactor(m_id, Mathf::Clamp01(factor));
 }
 

@@ -95,7 +95,18 @@ void VoiceEngine::Render(float* out, int frames) {
   std::lock_guard lock(m_mutex);
   for (uint32_t index = 0; index < m_voices.size(); ++index) {
     Voice& v = m_voices[index];
-    if (!v.active || v.paused) continue;
+    if (!v.active) continue;
+    if (v.paused) {
+      // Silent and held in place, but a fade-out stop still runs its time and ends the voice.
+      if (v.fadeTotal > 0) {
+        v.fadeRemaining -= v.fadeRemaining < frames ? v.fadeRemaining : frames;
+        if (v.fadeRemaining <= 0) {
+          m_events.push_back(VoiceEvent{(static_cast<VoiceId>(v.generation) << 32) | (index + 1), false});
+          Free(index);
+        }
+      }
+      continue;
+    }
     const std::vector<float>& data = *v.frames;
     const int64_t length = static_cast<int64_t>(data.size() / OutputChannels);
     if (length == 0 && v.loop) continue;  // an empty looping clip is silent forever

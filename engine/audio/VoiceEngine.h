@@ -44,7 +44,8 @@ class VoiceEngine {
 
   // Starts a voice playing; returns its id.
   VoiceId Start(const VoiceStart& start);
-  // Pauses or resumes a voice (a fading voice keeps fading only while playing); stale ids are ignored.
+  // Pauses or resumes a voice; stale ids are ignored. A paused voice is silent and holds its place,
+  // but a fade-out stop still runs out in the same time and ends it (as a playing one would).
   void SetPaused(VoiceId id, bool paused);
   // Sets the extra volume factor applied on top of the voice's own volume (1 at start).
   void SetVolumeFactor(VoiceId id, float factor);

@@ -22,7 +22,7 @@ class VoiceHandle {
   void Resume() const;
   // Playing, Paused or Stopped.
   audio::VoiceState State() const;
-  // Sets the voice's volume factor (0 to 1, clamped).
+  // Sets the voice's volume factor (0 to 1, clamped); NaN leaves it as it was.
   void SetVolume(float factor) const;
   // Stops the voice: fade true fades out over the track's fade-out time when it has one (its stop
   // callbacks then run in a later kit update); otherwise it stops now and they run before this returns.

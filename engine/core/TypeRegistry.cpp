@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 namespace {
 struct Registry {
@@ -22,13 +24,18 @@ Registry& Filled() {
 }
 }  // namespace
 
-bool TypeRegistry::Register(std::string name, const std::type_info& type, Factory factory) {
+bool TypeRegistry::Register(std::string name, const std::type_info& type, Factory factory, InstanceTest isInstance) {
   Registry& r = Storage();
   for (const auto& e : r.entries) {
     if (e.name == name) return false;
   }
-  r.entries.push_back(Entry{std::move(name), &type, factory});
+  r.entries.push_back(Entry{std::move(name), &type, factory, isInstance});
   return true;
+}
+
+bool TypeRegistry::IsInstance(const Entry& entry, const Object* object) {
+  if (!object) return false;
+  return entry.isInstance ? entry.isInstance(object) : typeid(*object) == *entry.type;
 }
 
 const TypeRegistry::Entry* TypeRegistry::Find(std::string_view name) {

@@ -19,19 +19,26 @@ class Object;
 class TypeRegistry {
  public:
   using Factory = Object* (*)();
+  // True when an object is of the entry's type or of a type derived from it.
+  using InstanceTest = bool (*)(const Object* object);
 
   struct Entry {
     std::string name;
     const std::type_info* type;
     Factory factory;
+    InstanceTest isInstance = nullptr;  // null: only the exact type counts
   };
 
   // Registers a type under a name; registering a name twice keeps the first and returns false.
-  static bool Register(std::string name, const std::type_info& type, Factory factory);
+  static bool Register(std::string name, const std::type_info& type, Factory factory, InstanceTest isInstance = nullptr);
   template <class T>
   static bool Register(std::string name) {
-    return Register(std::move(name), typeid(T), []() -> Object* { return new T(); });
+    return Register(
+        std::move(name), typeid(T), []() -> Object* { return new T(); },
+        [](const Object* object) { return dynamic_cast<const T*>(object) != nullptr; });
   }
+  // True when object is of the entry's type or derives from it.
+  static bool IsInstance(const Entry& entry, const Object* object);
 
   // The entry for a name, or null.
   static const Entry* Find(std::string_view name);

@@ -301,6 +301,11 @@ float SoundManager::LinearToDecibels(float linearVolume) {
 }
 
 bool SoundManager::SetVolume(std::string_view parameter, float linearVolume) {
+  if (std::isnan(linearVolume)) {
+    // Clamping keeps NaN, and a NaN level in the mixer turns every sample of the group into NaN.
+    Log::Warning(fmt::format("SoundManager: volume NaN for '{}' ignored; the parameter keeps its value", parameter));
+    return false;
+  }
   if (!m_mixer) {
     Log::Warning(fmt::format("SoundManager: no mixer to set '{}' on", parameter));
     return false;

@@ -104,7 +104,8 @@ class SoundManager final : public SceneSingleton<SoundManager> {
   void SetSecondaryVoiceVolumes(float factor);
 
   // [Volume] Sets a mixer parameter to the linear volume in dB (clamped to 0..1, floor -80 dB);
-  // true when the mixer has that exposed parameter.
+  // true when the mixer has that exposed parameter. NaN is refused with a warning (false): the
+  // parameter keeps its value.
   bool SetVolume(std::string_view parameter, float linearVolume);
   // The dB value SetVolume writes for a linear volume.
   static float LinearToDecibels(float linearVolume);

@@ -25,7 +25,9 @@ int32_t DefaultHash(const T& v) {
 
 template <class T>
 std::string DefaultText(const T& v) {
-  if constexpr (requires { v.Get(); v.Raw(); }) {
+  if constexpr (std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char> && std::is_pointer_v<T>) {
+    return v ? std::string(v) : std::string();  // a none text gives the empty text
+  } else if constexpr (requires { v.Get(); v.Raw(); }) {
     return v.Get() ? v.Get()->Name() : std::string();
   } else if constexpr (std::is_convertible_v<T, std::string>) {
     return std::string(v);

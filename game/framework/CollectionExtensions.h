@@ -8,9 +8,11 @@
 #include <functional>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <queue>
 #include <random>
 #include <ranges>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -73,12 +75,84 @@ auto Do(R&& sequence, F action) {
          });
 }
 
-// A lazy view of every element that has a successor (all but the last).
+// The view SkipLastElement returns: it reads one element ahead of what it yields, so each element
+// comes out only after its successor has been read; the last one read is never yielded. Each
+// element is read from the source exactly once per enumeration.
+template <std::ranges::input_range V>
+  requires std::ranges::view<V> && std::copy_constructible<std::ranges::range_value_t<V>>
+class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
+ public:
+  SkipLastView() = default;
+  explicit SkipLastView(V base) : m_base(std::move(base)) {}
+
+  class Iterator {
+   public:
+    using BaseIterator = std::ranges::iterator_t<V>;
+    using BaseSentinel = std::ranges::sentinel_t<V>;
+    using value_type = std::ranges::range_value_t<V>;
+    using difference_type = std::ranges::range_difference_t<V>;
+    using iterator_concept =
+        std::conditional_t<std::ranges::forward_range<V>, std::forward_iterator_tag, std::input_iterator_tag>;
+
+    Iterator() = default;
+    Iterator(BaseIterator it, BaseSentinel end) : m_it(std::move(it)), m_end(std::move(end)) {
+      if (m_it == m_end) return;
+      m_successor.emplace(*m_it);
+      ++m_it;
+      Advance();
+    }
+
+    const value_type& operator*() const { return *m_held; }
+    Iterator& operator++() {
+      Advance();
+      return *this;
+    }
+    void operator++(int) { Advance(); }
+    Iterator operator++(int)
+      requires std::ranges::forward_range<V>
+    {
+      Iterator before = *this;
+      Advance();
+      return before;
+    }
+    friend bool operator==(const Iterator& it, std::default_sentinel_t) { return !it.m_held; }
+    friend bool operator==(const Iterator& a, const Iterator& b)
+      requires std::ranges::forward_range<V>
+    {
+      return a.m_held.has_value() == b.m_held.has_value() && (!a.m_held || a.m_it == b.m_it);
+    }
+
+   private:
+    // The element read last becomes the one to yield once its successor has been read.
+    void Advance() {
+      if (!m_successor || m_it == m_end) {
+        m_held.reset();
+        m_successor.reset();
+        return;
+      }
+      m_held = std::move(m_successor);
+      m_successor.emplace(*m_it);
+      ++m_it;
+    }
+
+    BaseIterator m_it{};
+    BaseSentinel m_end{};
+    std::optional<value_type> m_held;
+    std::optional<value_type> m_successor;
+  };
+
+  Iterator begin() { return Iterator(std::ranges::begin(m_base), std::ranges::end(m_base)); }
+  std::default_sentinel_t end() const noexcept { return {}; }
+
+ private:
+  V m_base{};
+};
+
+// A lazy view of every element that has a successor (all but the last); zero or one element
+// yields nothing. Each element is yielded only after the next one has been read from the source.
 template <std::ranges::viewable_range R>
-  requires std::ranges::sized_range<R>
 auto SkipLastElement(R&& sequence) {
-  const auto n = std::ranges::size(sequence);
-  return std::views::all(std::forward<R>(sequence)) | std::views::take(n > 0 ? n - 1 : 0);
+  return SkipLastView<std::views::all_t<R>>(std::views::all(std::forward<R>(sequence)));
 }
 
 // The elements in a fresh random order (a new order on every call).

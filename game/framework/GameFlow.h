@@ -75,7 +75,7 @@ class GameFlow : public std::enable_shared_from_this<GameFlow<TContext>> {
       m_status = GameFlowStatus::Running;
       const StatePtr state = m_states[static_cast<size_t>(m_index)];
       co_await state->RunAsync(token);
-      if (m_hasParent && ParentStatus() != GameFlowStatus::Running) {
+      if (m_hasParent && AncestorLeftRunning()) {
         m_status = GameFlowStatus::Finished;
         break;
       }
@@ -199,10 +199,17 @@ class GameFlow : public std::enable_shared_from_this<GameFlow<TContext>> {
     for (const StatePtr& state : m_states) state->OnInitialize();
   }
 
-  GameFlowStatus ParentStatus() const {
-    const std::shared_ptr<GameFlow> parent = m_parent.lock();
-    // A parent that no longer exists counts as stopped.
-    return parent ? parent->m_status : GameFlowStatus::Finished;
+  // True when any flow above this one is not Running. The whole ancestry is tested, as the waits
+  // do: testing the parent alone lets a deeper flow re-run its state forever once the root stops
+  // (the parent, itself awaiting this flow, is still Running). A parent that no longer exists
+  // counts as stopped; disposal is seen by the loop's dead test instead.
+  bool AncestorLeftRunning() const {
+    std::shared_ptr<const GameFlow> flow = this->shared_from_this();
+    while (flow->m_hasParent) {
+      flow = flow->m_parent.lock();
+      if (!flow || flow->m_status != GameFlowStatus::Running) return true;
+    }
+    return false;
   }
 
   static auto KeepAlive(TContext* context) {

@@ -17,8 +17,9 @@ engine::Component* GameObjectExtensions::GetOrAddComponent(engine::GameObject* g
   if (!go) throw engine::NullReferenceException("GetOrAddComponent needs a game object");
   const auto* entry = engine::TypeRegistry::Find(typeName);
   if (!entry) throw engine::ArgumentException("Unknown component type '" + std::string(typeName) + "'");
+  // As the typed form: a component of a derived type counts.
   for (const auto& c : go->Components()) {
-    if (c && typeid(*c.Get()) == *entry->type) return c.Get();
+    if (c && engine::TypeRegistry::IsInstance(*entry, c.Get())) return c.Get();
   }
   engine::Ref<engine::Object> made(entry->factory());
   auto* component = dynamic_cast<engine::Component*>(made.Get());

@@ -19,10 +19,12 @@ class ObservableValue {
   // The current value.
   const TValue& Value() const noexcept { return m_value; }
   // OnValueChanging(value), store, OnValueChanged(value).
+  // The after-change hook is handed this write's own value, not the field: a subscriber that
+  // writes again changes the field, never what an outer hook was handed.
   void SetValue(TValue value) {
     OnValueChanging(value);
-    m_value = std::move(value);
-    OnValueChanged(m_value);
+    m_value = value;
+    OnValueChanged(value);
   }
 
  protected:

@@ -30,13 +30,14 @@ class RequestHandlerSlot final : public engine::MonoBehaviour {
     static_assert(std::is_base_of_v<engine::Object, THandler>, "a request handler is an engine object");
     return RequestListener(engine::Ref<RequestHandlerSlot>(this), handler);
   }
-  // Hands request to the handler and awaits its work; completes at once without a handler.
+  // Hands request to the handler and returns the handler's own task; a completed task without a
+  // handler. Not a coroutine of the slot: the handler's outcome reaches the sender even when the
+  // slot (or the whole host) is destroyed while the work is pending.
   template <class TSender, class THandler, class TRequest>
   engine::Task<> SendAsync(TRequest& request) {
-    engine::Ref<engine::Object> handlerObject = m_handler;
-    auto* handler = dynamic_cast<THandler*>(handlerObject.Get());
-    if (!handler) co_return;
-    co_await static_cast<IRequestHandler<TSender, THandler, TRequest>*>(handler)->HandleRequestAsync(request);
+    auto* handler = dynamic_cast<THandler*>(m_handler.Get());
+    if (!handler) return engine::Task<>::CompletedTask();
+    return static_cast<IRequestHandler<TSender, THandler, TRequest>*>(handler)->HandleRequestAsync(request);
   }
   // Forgets the handler.
   void ClearHandler() noexcept { m_handler = nullptr; }

@@ -3,9 +3,13 @@
 // m_keys and m_values before writing and rebuilt from them after reading.
 //   SerializableDictionary<K, V>                 values stored as they are
 //   SerializableStorageDictionary<K, V, Storage> each value wrapped in a DictionaryValueStorage<V>
-// After a read a key that occurs twice keeps its last value; arrays of unequal length change
+// After a read a key that occurs twice keeps its last value; arrays of unequal length, or an array
+// the data did not hold, change nothing; two present arrays replace every entry, also when both
+// are empty. A none key (a null reference) fails the read with ArgumentNullException and changes
 // nothing. Between a successful read and the next write both arrays are none (empty and unset).
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Dictionary.h"
@@ -44,30 +48,35 @@ class SerializableDictionaryBase : public engine::Dictionary<TKey, TValue>, publ
       SetStoredValue(m_values, i, v);
       ++i;
     }
-    m_arraysAreNone = false;
+    m_keysPresent = m_valuesPresent = true;
   }
 
   // Rebuilds the pairs from the arrays as the header says, then sets both arrays to none.
   void OnAfterDeserialize() override {
-    const bool none = m_arraysAreNone && m_keys.empty() && m_values.empty();
-    if (none || m_keys.size() != m_values.size()) return;
+    if (KeysAreNone() || ValuesAreNone() || m_keys.size() != m_values.size()) return;
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+      if (IsNoneKey(m_keys[i])) {
+        throw engine::ArgumentNullException("A serialized dictionary key is none (Parameter 'key')");
+      }
+    }
     this->Clear();
     for (size_t i = 0; i < m_keys.size(); ++i) this->Set(m_keys[i], GetStoredValue(m_values, i));
     m_keys.clear();
     m_values.clear();
-    m_arraysAreNone = true;
+    m_keysPresent = m_valuesPresent = false;
   }
 
-  // The serialised fields: m_keys, then m_values.
+  // The serialised fields: m_keys, then m_values. A reader that sizes an array holds it, so an
+  // empty array read from data counts as present.
   void Reflect(engine::Reflector& r) {
-    r.Field("m_keys", m_keys);
-    r.Field("m_values", m_values);
+    ReflectArray(r, "m_keys", m_keys, m_keysPresent);
+    ReflectArray(r, "m_values", m_values, m_valuesPresent);
   }
 
   // The mirrored arrays, and whether they are none (empty and unset since the last read).
   const std::vector<TKey>& SerializedKeys() const noexcept { return m_keys; }
   const std::vector<TStored>& SerializedValues() const noexcept { return m_values; }
-  bool SerializedArraysAreNone() const noexcept { return m_arraysAreNone && m_keys.empty() && m_values.empty(); }
+  bool SerializedArraysAreNone() const noexcept { return KeysAreNone() && ValuesAreNone(); }
 
  protected:
   // How a value goes into and comes out of its array element.
@@ -75,9 +84,45 @@ class SerializableDictionaryBase : public engine::Dictionary<TKey, TValue>, publ
   virtual TValue GetStoredValue(const std::vector<TStored>& values, size_t i) = 0;
 
  private:
+  // An array with elements is present whatever the flag says; an empty one only once data held it.
+  bool KeysAreNone() const noexcept { return !m_keysPresent && m_keys.empty(); }
+  bool ValuesAreNone() const noexcept { return !m_valuesPresent && m_values.empty(); }
+
+  // Only references can be none: a null pointer, or a Ref to nothing (a destroyed object is not none).
+  static bool IsNoneKey(const TKey& key) {
+    if constexpr (std::is_pointer_v<TKey>) {
+      return key == nullptr;
+    } else if constexpr (requires { key.Raw(); }) {
+      return key.Raw() == nullptr;
+    } else {
+      return false;
+    }
+  }
+
+  // The vector field as the reflector's own form does it, noting when a reader sizes it.
+  template <class T>
+  static void ReflectArray(engine::Reflector& r, const char* name, std::vector<T>& values, bool& present) {
+    struct Noted {
+      std::vector<T>* values;
+      bool* present;
+    } noted{&values, &present};
+    r.OnArray(name, engine::ArrayField{
+                        &noted, [](void* d) { return static_cast<Noted*>(d)->values->size(); },
+                        [](void* d, size_t n) {
+                          auto* self = static_cast<Noted*>(d);
+                          self->values->resize(n);
+                          *self->present = true;
+                          return true;
+                        },
+                        [](void* d, size_t i, engine::Reflector& inner) {
+                          inner.Field("", (*static_cast<Noted*>(d)->values)[i]);
+                        }});
+  }
+
   std::vector<TKey> m_keys;
   std::vector<TStored> m_values;
-  bool m_arraysAreNone = true;
+  bool m_keysPresent = false;
+  bool m_valuesPresent = false;
 };
 
 template <class TKey, class TValue>

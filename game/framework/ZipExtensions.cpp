@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Exceptions.h"
@@ -93,10 +94,16 @@ engine::Task<bool> ZipExtensions::IsExtractedAsync(std::string zipPath, std::str
 engine::Task<bool> ZipExtensions::ExtractAsync(std::string zipPath, std::string destination,
                                                ProgressReceiver progress) {
   if (co_await IsExtractedAsync(zipPath, destination)) co_return true;
-  std::error_code created;
-  if (!fs::exists(destination)) fs::create_directories(destination, created);
-  if (created) {
-    throw engine::IOException(fmt::format("Cannot create the directory '{}': {}", destination, created.message()));
+  // Anything at the destination that is not a directory (a regular file) fails the call here,
+  // rather than every entry failing one by one below it.
+  std::error_code probe;
+  if (!fs::is_directory(destination, probe)) {
+    std::error_code created;
+    fs::create_directories(destination, created);
+    if (!created && !fs::is_directory(destination, probe)) created = std::make_error_code(std::errc::not_a_directory);
+    if (created) {
+      throw engine::IOException(fmt::format("Cannot create the directory '{}': {}", destination, created.message()));
+    }
   }
 
   int error = 0;

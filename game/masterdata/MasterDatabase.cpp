@@ -26,9 +26,10 @@ std::shared_ptr<const TTable> ExtractTable(std::span<const std::byte> image, con
   using Row = typename TTable::RowType;
   const DatabaseImage::HeaderEntry* entry = header.Find(TTable::TableName);
   if (!entry) return std::make_shared<const TTable>(typename TTable::RowArray{});
-  const DatabaseImage::TableBytes table = DatabaseImage::DecodeTable(DatabaseImage::TableSlice(image, header, *entry), TTable::TableName);
+  const std::span<const std::byte> stored = DatabaseImage::TableSlice(image, header, *entry);
+  const DatabaseImage::TableBytes table = DatabaseImage::DecodeTable(stored, TTable::TableName);
   return std::make_shared<const TTable>(
-      RowFormat::ReadRowArray<Row>(table.bytes, fmt::format("master data: table '{}'", TTable::TableName)));
+      RowFormat::ReadRowArray<Row>(table.bytes, fmt::format("master data: table '{}'", TTable::TableName), stored.size()));
 }
 
 template <MasterRow TRow>

@@ -17,8 +17,9 @@ class MasterImmutableBuilder {
  public:
   explicit MasterImmutableBuilder(MasterDatabase database) : m_database(std::move(database)) {}
 
-  // The current database.
-  const MasterDatabase& Build() const noexcept { return m_database; }
+  // The current database, as a database of its own (a copy shares the table objects): a later
+  // change replaces the builder's database and never reaches one handed out before.
+  MasterDatabase Build() const { return m_database; }
 
   // The table of TRow becomes exactly rows, sorted by key (the given list is not changed).
   template <MasterRow TRow>

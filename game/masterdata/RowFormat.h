@@ -243,9 +243,10 @@ class RowVisitor {
   static constexpr auto IntFields = FieldsOf<int32_t>();
   static constexpr auto BoolFields = FieldsOf<bool>();
 
-  RowVisitor(bool tableMode, size_t byteCount, TableStorage<TRow>& storage)
-      : m_tableMode(tableMode), m_rowLevel(tableMode ? 1 : 0), m_byteCount(byteCount), m_rows(storage.rows),
-        m_texts(storage.texts) {
+  // maxRows: the most rows a table may declare (its stored bytes, see ReadRowArray).
+  RowVisitor(bool tableMode, size_t byteCount, TableStorage<TRow>& storage, size_t maxRows = SIZE_MAX)
+      : m_tableMode(tableMode), m_rowLevel(tableMode ? 1 : 0), m_byteCount(byteCount), m_maxRows(maxRows),
+        m_rows(storage.rows), m_texts(storage.texts) {
     m_texts.SetColumns(MemberCount, 1);
   }
 
@@ -379,6 +380,10 @@ class RowVisitor {
       m_sawRoot = true;
       if (m_tableMode) {
         if (isMap) return Fail("expected an array of rows, found a map");
+        if (count > m_maxRows) {
+          return Fail(fmt::format("the array declares {} rows, more than the {} bytes stored for the table can hold",
+                                  count, m_maxRows));
+        }
         // Each row takes at least one byte: never reserve more than the bytes can hold.
         // A hint only, capped: a row takes at least one byte, and the vectors grow past the hint as
         // real rows arrive, so a huge declared count allocates nothing up front.
@@ -475,6 +480,7 @@ class RowVisitor {
   bool m_tableMode;
   int m_rowLevel;
   size_t m_byteCount;
+  size_t m_maxRows;
   std::vector<TRow>& m_rows;
   StringArena& m_texts;
   int m_depth = 0;
@@ -507,11 +513,15 @@ std::shared_ptr<const TRow> ReadRow(std::span<const std::byte> bytes, size_t& of
 }
 
 // Reads a whole table: bytes must hold exactly one array of row maps (no nil rows, nothing after it);
-// `what` names the table in errors. Throws MasterDataFormatException.
+// `what` names the table in errors. Throws MasterDataFormatException. maxRows caps the declared row
+// count: a table read from an image holds at most one row per byte the image stores for it, which
+// a plain table cannot exceed anyway, and which keeps a few compressed bytes from declaring
+// millions of one-byte rows (each row costs far more memory than its byte).
 template <MasterRow TRow>
-std::vector<std::shared_ptr<const TRow>> ReadRowArray(std::span<const std::byte> bytes, std::string_view what) {
+std::vector<std::shared_ptr<const TRow>> ReadRowArray(std::span<const std::byte> bytes, std::string_view what,
+                                                      size_t maxRows = SIZE_MAX) {
   auto storage = std::make_shared<TableStorage<TRow>>();
-  detail::RowVisitor<TRow> visitor(true, bytes.size(), *storage);
+  detail::RowVisitor<TRow> visitor(true, bytes.size(), *storage, maxRows);
   size_t offset = 0;
   detail::Parse(visitor, bytes, offset, what);
   if (offset != bytes.size()) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -14,6 +15,8 @@ engine::Task<bool> RankingManager::InitializeAsync(engine::CancellationToken tok
   try {
     if (m_online) (void)co_await m_online->InitializeAsync(token);
     if (m_local) (void)co_await m_local->InitializeAsync(token);
+  } catch (const engine::OperationCanceledException&) {
+    throw;  // a normal early stop (the start-up object went away): not an error to log
   } catch (...) {
     engine::Log::Exception(std::current_exception());
     throw;

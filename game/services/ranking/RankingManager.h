@@ -22,7 +22,8 @@ class RankingManager final : public IRankingManager {
                  std::vector<std::shared_ptr<IRankingBoard>> boards);
 
   // Initialises the online service, then the local ranking (which loads the saved data); completes
-  // with true. Every failure is logged and thrown (cancellation as cancellation).
+  // with true. A failure is logged and thrown; a cancellation (a normal early stop) is thrown as
+  // cancellation without a log.
   engine::Task<bool> InitializeAsync(engine::CancellationToken token);
   // Disposes the online service and the local ranking.
   void Dispose();

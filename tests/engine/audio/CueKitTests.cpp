@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,43 @@ TEST_F(CueKitTest, AFadingStopEndsWhenItsFadeOutHasPlayed) {
   EXPECT_EQ(voice.State(), VoiceState::Playing);
   world.Step(2);
   EXPECT_EQ(stops, 1);
+}
+
+// A paused voice stays silent, but a fading stop ends it after the same fade as a playing one.
+TEST_F(CueKitTest, AFadingStopOfAPausedVoiceStillEnds) {
+  const struct Case {
+    const char* name;
+    bool pauseBeforeStop, pauseDuringFade;
+  } cases[] = {{"paused, then stopped", true, false}, {"stopped, then paused", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CuePlayer player(sheet, "Loop");  // fade-out 0.05 s: 3 frames of 1/60 s
+    const VoiceHandle voice = player.Play();
+    int stops = 0;
+    voice.AddStopCallback([&] { ++stops; });
+    world.Step(2);
+    if (c.pauseBeforeStop) voice.Pause();
+    player.Stop(true);
+    world.Step(1);
+    if (c.pauseDuringFade) voice.Pause();
+    world.Step(1);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(voice.State(), VoiceState::Paused);
+    world.Step(2);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(voice.State(), VoiceState::Stopped);
+    EXPECT_EQ(CueKit::ActiveVoiceCount(), 0);
+  }
+}
+
+TEST_F(CueKitTest, ANaNVolumeLeavesTheVoicesVolumeAsItWas) {
+  CuePlayer player(sheet, "Two");  // no category: unity gain, level 0.25
+  const VoiceHandle voice = player.Play("a");
+  voice.SetVolume(0.5f);
+  voice.SetVolume(std::numeric_limits<float>::quiet_NaN());
+  std::vector<float> out(2 * 4, 0.0f);
+  audio::AudioSystem::Get().Voices().Render(out.data(), 4);
+  EXPECT_FLOAT_EQ(out[0], 0.125f);
 }
 
 TEST_F(CueKitTest, ForceLoopAndTrackChoice) {

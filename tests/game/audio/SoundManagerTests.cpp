@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/CueKit.h"
 #include "game/audio/SoundCueNames.h"
 #include "game/audio/VolumeSteps.h"
@@ -163,6 +165,30 @@ TEST_F(SoundManagerTest, VolumeLevelsBecomeDecibelsOnTheGroupsParameters) {
   EXPECT_FALSE(manager->SetVolume("NoSuchParameter", 0.5f));
 }
 
+// NaN survives clamping: it is refused, and every parameter keeps the level it had.
+TEST_F(SoundManagerTest, ANaNVolumeNeverReachesTheMixer) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  SoundApi::SetVolume1(0.5f);
+  SoundApi::SetVolume2(0.5f);
+  SoundApi::SetVolume3(0.5f);
+  const struct Case {
+    const char* name;
+    void (*set)(float);
+  } cases[] = {{"volume 1", &SoundApi::SetVolume1}, {"volume 2", &SoundApi::SetVolume2}, {"volume 3", &SoundApi::SetVolume3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(nan);
+    for (const char* parameter : {"BgmVolume", "MovieVolume", "SeVolume", "VoiceVolume"}) {
+      float value = 123.0f;
+      ASSERT_TRUE(mixer->GetFloat(parameter, value)) << parameter;
+      EXPECT_NEAR(value, -6.0206f, 1e-4f) << parameter;
+    }
+  }
+  EXPECT_FALSE(manager->SetVolume("SeVolume", nan));
+  EXPECT_FALSE(SoundApi::TrySetVolume1(nan));
+  EXPECT_TRUE(world.HasLog(LogType::Warning, "NaN"));
+}
+
 TEST_F(SoundManagerTest, SecondaryEndCallbacksRunOnANaturalEndOnly) {
   int calls = 0;
   EXPECT_FALSE(SoundApi::OnSecondaryCueEnd(-1, [&] { ++calls; }));
@@ -240,14 +266,22 @@ TEST_F(SoundManagerTest, ASheetHoldsOneAssetReferenceUntilTheKitNoLongerUsesIt) 
             0);
 }
 
+// Paused or playing, the music fades out over its fade time and then no voice is left.
 TEST_F(SoundManagerTest, UnloadingTheBgmsSheetFadesTheMusicOutAndThenForgetsIt) {
-  SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
-  SoundApi::UnloadCueSheet("Fx");
-  EXPECT_EQ(manager->FindCueSheetEntry("Fx"), nullptr);
-  EXPECT_EQ(SoundApi::CurrentBgmName(), "Bgm");  // still fading
-  world.Step(4);
-  EXPECT_EQ(SoundApi::CurrentBgmName(), "");
-  EXPECT_EQ(engine::CueKit::ActiveVoiceCount(), 0);
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "playing");
+    if (paused) {
+      ASSERT_NO_FATAL_FAILURE(Load({"Fx"}));
+    }
+    SoundApi::PlayBgm("Bgm");  // 0.05 s fade-out: three frames
+    if (paused) SoundApi::PauseBgm();
+    SoundApi::UnloadCueSheet("Fx");
+    EXPECT_EQ(manager->FindCueSheetEntry("Fx"), nullptr);
+    EXPECT_EQ(SoundApi::CurrentBgmName(), "Bgm");  // still fading
+    world.Step(4);
+    EXPECT_EQ(SoundApi::CurrentBgmName(), "");
+    EXPECT_EQ(engine::CueKit::ActiveVoiceCount(), 0);
+  }
 }
 
 class SoundLoadTest : public soundtests::SoundFixture {};

@@ -214,10 +214,30 @@ TEST_F(ZipExtensionsTest, EmptyArchivesAndArchivesOfEmptyEntries) {
   EXPECT_TRUE(fs::exists(out / "e2"));
 }
 
-TEST_F(ZipExtensionsTest, AMissingArchiveFailsTheTask) {
-  Task<bool> extract = Extract((world.DataDir() / "absent.zip").string(), world.DataDir() / "out");
-  ASSERT_TRUE(RunToEnd(world, extract));
-  EXPECT_THROW(extract.GetResult(), engine::IOException);
+// Errors outside the per-entry step end the task with the error; no entry is tried or counted.
+TEST_F(ZipExtensionsTest, AMissingArchiveOrADestinationThatIsAFileFailsTheTask) {
+  const std::string good = MakeZip("good.zip", {{"a.txt", "alpha"}, {"b.txt", "bravo"}});
+  const fs::path file = world.DataDir() / "plain-file";
+  std::ofstream(file) << "not a directory";
+  const struct Case {
+    const char* name;
+    std::string zip;
+    fs::path destination;
+  } cases[] = {
+      {"missing archive", (world.DataDir() / "absent.zip").string(), world.DataDir() / "out"},
+      {"destination is a regular file", good, file},
+      {"destination lies below a regular file", good, file / "sub"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports.clear();
+    Task<bool> extract = Extract(c.zip, c.destination);
+    ASSERT_TRUE(RunToEnd(world, extract));
+    EXPECT_THROW(extract.GetResult(), engine::IOException);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
+  }
+  EXPECT_EQ(ReadFile(file), "not a directory");
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/testing/TestWorld.h"
 #include "game/framework/CollectionExtensions.h"
 #include "game/framework/GameObjectExtensions.h"
@@ -30,6 +35,63 @@ TEST(ExtensionsTest, LayersAndChildSearchWalkDepthFirst) {
   EXPECT_EQ(FindChildRecursive(root->GetTransform(), "none"), nullptr);
   auto* t = game::GameObjectExtensions::GetOrAddComponent<engine::Transform>(root);
   EXPECT_EQ(t, root->GetTransform());
+}
+
+class ProbeBase : public engine::MonoBehaviour {
+ public:
+  ENGINE_TYPE_NAME(ProbeBase)
+};
+class ProbeDerived : public ProbeBase {
+ public:
+  ENGINE_TYPE_NAME(ProbeDerived)
+};
+
+// Both forms find a component of a derived type and add nothing; without one both add the type.
+TEST(ExtensionsTest, GetOrAddComponentFindsDerivedComponentsInBothForms) {
+  engine::testing::TestWorld world;
+  engine::TypeRegistry::Register<ProbeBase>("ProbeBase");
+  using game::GameObjectExtensions::GetOrAddComponent;
+  const struct Case {
+    const char* name;
+    bool byName;
+    bool withDerived;
+  } cases[] = {{"typed, derived present", false, true},
+               {"by name, derived present", true, true},
+               {"typed, none present", false, false},
+               {"by name, none present", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* go = engine::GameObject::Create("probe");
+    ProbeDerived* derived = c.withDerived ? go->AddComponent<ProbeDerived>() : nullptr;
+    const size_t before = go->Components().size();
+    engine::Component* got = c.byName ? GetOrAddComponent(go, "ProbeBase") : GetOrAddComponent<ProbeBase>(go);
+    if (c.withDerived) {
+      EXPECT_EQ(got, derived);
+      EXPECT_EQ(go->Components().size(), before);
+    } else {
+      EXPECT_EQ(typeid(*got), typeid(ProbeBase));
+      EXPECT_EQ(go->Components().size(), before + 1);
+    }
+  }
+}
+
+// Each element comes out only after its successor has been read from the source.
+TEST(ExtensionsTest, SkipLastElementReadsTheSuccessorBeforeYielding) {
+  const struct Case {
+    std::vector<char> source;
+    std::vector<std::string> order;
+  } cases[] = {
+      {{'a', 'b', 'c'}, {"read a", "read b", "yield a", "read c", "yield b"}},
+      {{'a'}, {"read a"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source.begin(), c.source.end()));
+    std::vector<std::string> order;
+    auto reading = game::CollectionExtensions::Do(c.source, [&](char e) { order.push_back(std::string("read ") + e); });
+    for (char e : game::CollectionExtensions::SkipLastElement(reading)) order.push_back(std::string("yield ") + e);
+    EXPECT_EQ(order, c.order);
+  }
 }
 
 TEST(ExtensionsTest, PickWeightedIndexTable) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -268,6 +269,70 @@ TEST_F(GameFlowTest, ASubFlowEndsWhenItsOwnersFlowChangesState) {
   EXPECT_EQ(owner->SubFlow()->Parent(), flow.get());
   flow->Finish();
   world.Step();
+}
+
+// A chain of sub-flows depth levels below the state: each level owns one Nest, the last one waits
+// while its flow runs. A leaf re-run without bound (the flow hanging its frame) fails the run.
+class Nest : public State {
+ public:
+  explicit Nest(int depth) : m_depth(depth) {}
+  std::shared_ptr<CtxFlow> CreateSubFlow(game::SubFlowBuilder<Ctx>& builder) override {
+    if (m_depth == 0) return nullptr;
+    return builder.CreateChildFlow({std::make_shared<Nest>(m_depth - 1)});
+  }
+  Task<> RunAsync(CancellationToken token) override {
+    if (SubFlow()) {
+      co_await SubFlow()->RunAsync(token);
+      co_return;
+    }
+    Context()->log.push_back("leaf");
+    if (Context()->log.size() > 50) throw std::runtime_error("the leaf re-ran without bound");
+    co_await Flow()->WaitWhileRunningAsync(token);
+  }
+
+ private:
+  int m_depth;
+};
+
+// Five levels of flows, as in the game: a request on the root ends every level below it within the
+// frame it is seen, whatever the request.
+TEST_F(GameFlowTest, ARequestOnTheRootEndsEverySubFlowOfADeepTree) {
+  enum class Request { ChangeState, Finish, Interrupt };
+  const struct Case {
+    const char* name;
+    Request request;
+    size_t leafRuns;            // the leaf's runs once the request was seen
+    GameFlowStatus subStatus;   // every sub-flow's status then
+    bool rootDone;
+  } cases[] = {
+      {"change state", Request::ChangeState, 1, GameFlowStatus::Finished, false},
+      {"finish", Request::Finish, 1, GameFlowStatus::Finished, true},
+      {"interrupt: the tree runs again once", Request::Interrupt, 2, GameFlowStatus::Running, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ctx.log.clear();
+    auto top = std::make_shared<Nest>(4);
+    auto flow = Make({top, std::make_shared<StateB>()});
+    Task<> run = flow->RunAsync({});
+    world.Step();
+    ASSERT_EQ(ctx.log, Log{"leaf"});
+    if (c.request == Request::ChangeState) flow->ChangeState<StateB>();
+    if (c.request == Request::Finish) flow->Finish();
+    if (c.request == Request::Interrupt) flow->Interrupt();
+    world.Step();
+    EXPECT_NE(run.Status(), engine::TaskStatus::Faulted) << "the leaf re-ran without bound";
+    EXPECT_EQ(std::count(ctx.log.begin(), ctx.log.end(), "leaf"), static_cast<long>(c.leafRuns));
+    int levels = 0;
+    for (State* s = top.get(); s->SubFlow(); s = s->SubFlow()->States()[0].get(), ++levels) {
+      EXPECT_EQ(s->SubFlow()->Status(), c.subStatus) << "level " << levels + 2;
+    }
+    EXPECT_EQ(levels, 4);
+    EXPECT_EQ(run.IsCompleted(), c.rootDone);
+    flow->Finish();
+    world.Step();
+    EXPECT_TRUE(run.IsCompleted());
+  }
 }
 
 TEST_F(GameFlowTest, AStateLeavesItsSubFlowThroughItsOwnersFlow) {

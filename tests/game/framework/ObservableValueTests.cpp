@@ -61,6 +61,46 @@ TEST(ObservableValueTest, HooksRunAroundTheStoreAndAMislabelledTypeIsRefused) {
   EXPECT_EQ(wrong.Value(), 5);  // stored before the publish failed
 }
 
+// Notes the value its after-change hook was handed once the publish has returned.
+class Level : public game::ObservableValue<Level, int> {
+ public:
+  std::vector<int> handed;
+
+ protected:
+  void OnValueChanged(const int& value) override {
+    ObservableValue::OnValueChanged(value);
+    handed.push_back(value);
+  }
+};
+
+// A subscriber that writes again during the publish: each hook is handed the value of its own
+// write, the inner one finishing first.
+TEST(ObservableValueTest, ASubscriberWritingANewValueDoesNotChangeWhatTheOuterHookIsHanded) {
+  engine::testing::TestWorld world;
+  const struct Case {
+    int first;
+    int rewrite;
+  } cases[] = {{1, 2}, {5, 0}, {7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    Level level;
+    struct Rewriter {
+      int from, to;
+      static void OnLevel(Level* changed, Rewriter* self) {
+        if (changed->Value() == self->from && self->from != self->to) changed->SetValue(self->to);
+        self->from = -1;  // once
+      }
+    } rewriter{c.first, c.rewrite};
+    auto listener = MessageChannel<Level>::Subscribe(&rewriter, &Rewriter::OnLevel);
+    level.SetValue(c.first);
+    const std::vector<int> expected =
+        c.first == c.rewrite ? std::vector<int>{c.first} : std::vector<int>{c.rewrite, c.first};
+    EXPECT_EQ(level.handed, expected);
+    EXPECT_EQ(level.Value(), c.rewrite);
+    listener.Dispose();
+  }
+}
+
 TEST(ObservableValueTest, OutsidePlayTheValueIsStoredAndNothingPublishes) {
   ObservableFlag flag;
   flag.SetValue(true);

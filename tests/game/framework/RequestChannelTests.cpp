@@ -14,6 +14,7 @@
 #include "engine/task/Waits.h"
 #include "engine/testing/TestWorld.h"
 #include "game/framework/ChannelRequest.h"
+#include "game/framework/MessageChannelHost.h"
 
 using engine::GameObject;
 using engine::Task;
@@ -102,6 +103,33 @@ TEST_F(RequestChannelTest, TheSenderAwaitsTheHandlersWorkAndItsError) {
   Task<> failing = request.SendAsync();
   EXPECT_EQ(failing.Status(), TaskStatus::Faulted);
   EXPECT_THROW(failing.GetResult(), std::runtime_error);
+}
+
+// The hidden host (and the handler slot on it) destroyed while the handler works: the sender still
+// gets the handler's outcome, not a cancellation.
+TEST_F(RequestChannelTest, TheHandlersOutcomeReachesTheSenderWhenTheHostGoesMeanwhile) {
+  const struct Case {
+    const char* name;
+    bool fail;
+    TaskStatus expected;
+  } cases[] = {{"success", false, TaskStatus::Succeeded}, {"error", true, TaskStatus::Faulted}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KindDisplay* display = MakeDisplay();
+    display->framesOfWork = 2;
+    display->fail = c.fail;
+    KindChannel::SetHandler(display);
+    KindRequest request(4);
+    Task<> send = request.SendAsync();
+    engine::Object::DestroyImmediate(game::MessageChannelHost::Get());
+    world.Step(3);
+    ASSERT_TRUE(send.IsCompleted());
+    EXPECT_EQ(send.Status(), c.expected);
+    if (c.fail) {
+      EXPECT_THROW(send.GetResult(), std::runtime_error);
+    }
+    EXPECT_EQ(display->seen, (std::vector<int>{4}));
+  }
 }
 
 TEST_F(RequestChannelTest, ADestroyedHandlerCountsAsNone) {

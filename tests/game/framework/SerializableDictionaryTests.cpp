@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/TestWorld.h"
+#include "game/framework/DictionarySample.h"
 #include "game/framework/SerializableDictionary.h"
 #include "game/framework/SerializableStringDictionary.h"
 
@@ -66,6 +69,65 @@ TEST(SerializableDictionaryTest, DuplicatesAndUnequalLengthsDifferBetweenTheTwoK
   Read(paired, {"a", "b", "c"}, {"1", "2"});
   EXPECT_EQ(paired.Count(), 2u);
   EXPECT_EQ(paired.SerializedKeys().size(), 3u);  // lists stay as read
+}
+
+// Present arrays replace the entries, empty ones included; absent arrays (a reader that has none
+// for the fields) change nothing.
+TEST(SerializableDictionaryTest, PresentArraysReplaceTheEntriesEvenWhenEmpty) {
+  const struct Case {
+    const char* name;
+    bool present;
+    std::vector<std::string> keys, values;
+    std::vector<std::string> expectedKeys;
+  } cases[] = {
+      {"two empty arrays", true, {}, {}, {}},
+      {"one pair", true, {"n"}, {"1"}, {"n"}},
+      {"no arrays", false, {}, {}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringDict d;
+    d.Set("a", "1");
+    d.Set("b", "2");
+    if (c.present) {
+      Read(d, c.keys, c.values);
+    } else {
+      engine::Reflector visitor;  // visits the fields without data for them
+      d.Reflect(visitor);
+      d.OnAfterDeserialize();
+    }
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : d) keys.push_back(k);
+    EXPECT_EQ(keys, c.expectedKeys);
+  }
+}
+
+// Gives the key array {object, none} and the value array two default colours.
+class NoneKeyReader : public engine::Reflector {
+ public:
+  engine::Object* object = nullptr;
+  void OnArray(const char*, const engine::ArrayField& field) override {
+    field.Resize(2);
+    for (size_t i = 0; i < 2; ++i) field.Element(i, *this);
+  }
+  void OnRef(const char*, const engine::RefField& field) override {
+    if (object) field.Set(object);
+    object = nullptr;
+  }
+};
+
+TEST(SerializableDictionaryTest, ANoneKeyFailsTheReadAndKeepsTheEntries) {
+  engine::testing::TestWorld world;
+  engine::GameObject* go = engine::GameObject::Create("key");
+  game::ObjectColorDictionary d;
+  d.Set(engine::Ref<engine::Object>(go), engine::Color(1, 0, 0, 1));
+  NoneKeyReader reader;
+  reader.object = go;
+  d.Reflect(reader);
+  EXPECT_THROW(d.OnAfterDeserialize(), engine::ArgumentNullException);
+  EXPECT_EQ(d.Count(), 1u);
+  EXPECT_EQ(d.At(engine::Ref<engine::Object>(go)).r, 1.0f);
+  d.Clear();
 }
 
 TEST(SerializableDictionaryTest, EmptyDictionaryAndStorageValues) {

@@ -105,6 +105,42 @@ TEST(BadImage, DamagedHeadersAndTablesFailWithTheirReason) {
   }
 }
 
+// A row array of `rows` empty row maps (one byte each).
+std::vector<std::byte> OneByteRows(uint32_t rows) {
+  RawWriter w;
+  w.Raw({0xDD, static_cast<int>(rows >> 24), static_cast<int>((rows >> 16) & 0xFF), static_cast<int>((rows >> 8) & 0xFF),
+         static_cast<int>(rows & 0xFF)});
+  w.bytes.resize(w.bytes.size() + rows, std::byte{0x80});
+  return w.bytes;
+}
+
+// LZ4 turns a few stored bytes into many one-byte rows: a table may hold no more rows than the
+// image stores bytes for it, as a plain table cannot.
+TEST(BadImage, RowCountsAreCappedByTheStoredBytes) {
+  const struct Case {
+    const char* name;
+    std::vector<std::byte> stored;
+    const char* reason;  // empty: loads
+    int rows;
+  } cases[] = {
+      {"a million one-byte rows behind LZ4", DatabaseImage::EncodeTable(OneByteRows(1'000'000)), "rows", 0},
+      {"two thousand one-byte rows behind LZ4", DatabaseImage::EncodeTable(OneByteRows(2'000)), "rows", 0},
+      {"fifty one-byte rows stored plain", OneByteRows(50), "", 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.stored.size(), 8'000u) << "the image stays a few kilobytes";
+    const std::vector<std::byte> image = ImageWithTable("objects", c.stored);
+    const std::string error = LoadError(image);
+    if (*c.reason == '\0') {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(MasterDatabase(image).ObjectTable().Count(), c.rows);
+    } else {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << "\"" << error << "\"";
+    }
+  }
+}
+
 TEST(BadImage, DamagedBytesNeverCrash) {
   const std::vector<std::byte> good = GoodImage();
   std::mt19937 random(1234);

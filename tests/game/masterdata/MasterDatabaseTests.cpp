@@ -203,6 +203,29 @@ TEST(MasterDatabase, ReplaceAllKeepsTheOtherTablesIdentical) {
   EXPECT_EQ(after.ObjectSetTablePtr(), before.ObjectSetTablePtr());
 }
 
+// A database handed out by Build stays as it was whatever the builder does next.
+TEST(MasterDatabase, ADatabaseFromBuildKeepsItsTablesAfterLaterChanges) {
+  const struct Case {
+    const char* name;
+    void (*change)(MasterImmutableBuilder&);
+    const char* after;
+  } cases[] = {
+      {"ReplaceAll", [](MasterImmutableBuilder& b) { b.ReplaceAll<ObjectMaster>({MakeObject("z")}); }, "z"},
+      {"Diff", [](MasterImmutableBuilder& b) { b.Diff<ObjectMaster>({MakeObject("c")}); }, "abcd"},
+      {"Remove", [](MasterImmutableBuilder& b) { b.RemoveObjectMaster({"a"}); }, "bd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MasterImmutableBuilder builder = SmallDatabase().ToImmutableBuilder();
+    const MasterDatabase& held = builder.Build();
+    const auto objectsBefore = held.ObjectTablePtr();
+    c.change(builder);
+    EXPECT_EQ(Keys(held.ObjectTable()), "abd");
+    EXPECT_EQ(held.ObjectTablePtr(), objectsBefore);
+    EXPECT_EQ(Keys(builder.Build().ObjectTable()), c.after);
+  }
+}
+
 TEST(MasterDatabase, DiffReplacesExistingKeysAndAddsNewOnes) {
   const MasterDatabase before = SmallDatabase();
   MasterImmutableBuilder builder = before.ToImmutableBuilder();
