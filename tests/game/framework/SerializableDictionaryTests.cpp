@@ -5,13 +5,13 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
-#include "game/framework/DictionarySample.h"
 #include "game/framework/SerializableDictionary.h"
 #include "game/framework/SerializableStringDictionary.h"
 
 namespace {
 
 using StringDict = game::SerializableDictionary<std::string, std::string>;
+using ObjectColorDictionary = game::SerializableDictionary<engine::Ref<engine::Object>, engine::Color>;
 
 // Writes the serialized arrays of a dictionary as a reader would leave them.
 class ArrayWriter : public engine::Reflector {
@@ -119,7 +119,7 @@ class NoneKeyReader : public engine::Reflector {
 TEST(SerializableDictionaryTest, ANoneKeyFailsTheReadAndKeepsTheEntries) {
   engine::testing::TestWorld world;
   engine::GameObject* go = engine::GameObject::Create("key");
-  game::ObjectColorDictionary d;
+  ObjectColorDictionary d;
   d.Set(engine::Ref<engine::Object>(go), engine::Color(1, 0, 0, 1));
   NoneKeyReader reader;
   reader.object = go;
