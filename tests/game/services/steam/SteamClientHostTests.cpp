@@ -11,7 +11,9 @@
 #include "engine/steamworks/StoreTestApi.h"
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
+#include "game/services/ranking/RankingManager.h"
 #include "game/services/ranking/SteamRankingService.h"
+#include "game/services/save/SaveManager.h"
 #include "game/services/steam/SteamClientHost.h"
 #include "game/services/steam/SteamStatus.h"
 
@@ -56,7 +58,7 @@ TEST(SteamClientHostTest, TheHostPumpsEveryFrameAndOnlyTheInstanceShutsTheClient
 TEST(SteamClientHostTest, TheClientsWarningsAreLogged) {
   TestWorld world;
   ASSERT_TRUE(SteamClientHost::Initialized());
-  st::SetApp(engine::Json::parse(R"({"app_id": 5})"));
+  ASSERT_TRUE(engine::steamworks::SteamAPI_ISteamUserStats_RequestCurrentStats());
   bool achieved = false;
   EXPECT_FALSE(engine::steamworks::SteamAPI_ISteamUserStats_GetAchievement("NOPE", &achieved));
   EXPECT_TRUE(world.HasLog(LogType::Warning, "NOPE"));
@@ -129,6 +131,17 @@ TEST(SteamRankingServiceTest, ItsInitialisationIsWhereTheStoreStatusIsSetUp) {
   engine::Task<bool> again = service.InitializeAsync({});
   EXPECT_FALSE(again.GetResult());
   EXPECT_EQ(st::CallCount("SteamAPI_ISteamUserStats_RequestCurrentStats"), 1);
+}
+
+TEST(SteamRankingServiceTest, TheRankingsSetUpTheStoreStatusBeforeTheSavedDataLoads) {
+  TestWorld world;
+  RankingManager manager(std::make_unique<SteamLocalRanking>(10), std::make_unique<SteamRankingService>(), {});
+  engine::Task<bool> init = manager.InitializeAsync({});
+  EXPECT_TRUE(SteamStatus::IsReady());
+  EXPECT_FALSE(SaveManager::Instance().IsLoaded()) << "the status is set while the save has still to load";
+  ASSERT_TRUE(world.StepUntil([&] { return init.IsCompleted(); }, 10));
+  EXPECT_TRUE(init.GetResult());
+  EXPECT_TRUE(SaveManager::Instance().IsLoaded());
 }
 
 TEST(SteamRankingServiceTest, WithStatsRefusedItStaysUninitialised) {
