@@ -95,6 +95,11 @@ struct AssetBundle::Archive {
       done += static_cast<size_t>(n);
     }
     if (done != bytes.size()) throw ContentException(file, "", "the entry is shorter than it declares");
+    // Reading on to the end is what makes libzip check the entry's CRC.
+    char more;
+    const zip_int64_t tail = zip_fread(in.get(), &more, 1);
+    if (tail < 0) throw ContentException(file, "", fmt::format("the entry cannot be read: {}", zip_file_strerror(in.get())));
+    if (tail > 0) throw ContentException(file, "", "the entry is longer than it declares");
     return bytes;
   }
 };

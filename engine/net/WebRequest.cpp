@@ -194,6 +194,8 @@ Task<> WebRequest::DownloadToFileAsync(std::string url, fs::path destination, Ca
   }
   t->partial = pattern;
   t->file = ::fdopen(fd, "wb");
+  // Unbuffered: libcurl hands over whole chunks, and the partial file shows what has arrived.
+  if (t->file) std::setvbuf(t->file, nullptr, _IONBF, 0);
   t->easy = curl_easy_init();
   if (!t->file || !t->easy) {
     if (!t->file) ::close(fd);

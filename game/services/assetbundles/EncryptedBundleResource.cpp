@@ -145,8 +145,9 @@ void EncryptedBundleResource::LoadFromFile(const std::string& path, const std::s
   try {
     auto stream = std::make_shared<engine::FileStream>(path, engine::FileMode::Open, engine::FileAccess::Read);
     CreateRequest(std::move(stream), path, fileName);
-  } catch (...) {
-    Fail(std::current_exception());
+  } catch (const std::exception& e) {
+    Fail(std::make_exception_ptr(engine::InvalidOperationException(
+        fmt::format("The bundle '{}' cannot be opened: {}", m_provideHandle.Location().PrimaryKey, e.what()))));
     return;
   }
   engine::Ref<EncryptedBundleResource> self(this);
