@@ -248,6 +248,16 @@ TEST_F(ProvidedBundleTest, KeysLoadThroughTheirProvidedBundleWhichGoesWithTheLas
   EXPECT_EQ(m_provider->provided, 2);
 }
 
+TEST_F(ProvidedBundleTest, ABundleEveryLoadLetGoOfBeforeItWasProvidedIsReleasedOnceProvided) {
+  auto hello = Addressables::LoadAssetAsync<TextAsset>("notes/hello");
+  hello.Release();
+  EXPECT_EQ(hello.Status(), AsyncOperationStatus::Failed);
+  EXPECT_EQ(ResourceManager::Instance().ProvidedCount(), 0);
+  EXPECT_TRUE(m_world.StepUntil([&] { return !m_provider->released.empty(); }, 10));
+  EXPECT_EQ(m_provider->released, std::vector<std::string>{"notes"});
+  EXPECT_FALSE(AssetDatabase::Exists("notes/hello"));
+}
+
 TEST_F(ProvidedBundleTest, AFailedProvideFailsEveryLoadThatWaitsForIt) {
   std::ofstream(m_root / "bundles" / "notes.bundle", std::ios::binary | std::ios::trunc) << "not a zip";
   auto hello = Addressables::LoadAssetAsync<TextAsset>("notes/hello");
