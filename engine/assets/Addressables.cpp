@@ -35,6 +35,7 @@ void ResetPump() {
   p.engineGeneration = 0;
   for (auto& op : pending) {
     if (op->released || op->status != AsyncOperationStatus::None) continue;
+    op->DropDependencies();
     op->status = AsyncOperationStatus::Failed;
     op->errorText = "Play stopped before the operation completed";
     op->error = std::make_exception_ptr(InvalidOperationException(op->errorText));
@@ -48,10 +49,28 @@ void RunPending() {
   // Operations requested during this frame (also from the callbacks below) wait for the next.
   std::vector<std::shared_ptr<detail::AsyncOperationBase>> due;
   std::vector<std::shared_ptr<detail::AsyncOperationBase>> later;
-  for (auto& op : p.pending) (op->requestFrame < frame ? due : later).push_back(std::move(op));
+  auto waiting = [](const detail::AsyncOperationBase& op) {
+    for (const auto& d : op.dependencies) {
+      if (!d->done) return true;
+    }
+    return false;
+  };
+  for (auto& op : p.pending) (op->requestFrame < frame && !waiting(*op) ? due : later).push_back(std::move(op));
   p.pending = std::move(later);
   for (auto& op : due) {
     if (op->released) continue;
+    const detail::ProvideState* failed = nullptr;
+    for (const auto& d : op->dependencies) {
+      if (!d->succeeded) failed = d.get();
+    }
+    if (failed) {
+      op->status = AsyncOperationStatus::Failed;
+      op->error = failed->error;
+      op->errorText = failed->errorText;
+      op->DropDependencies();
+      op->Complete();
+      continue;
+    }
     try {
       op->Execute();
       op->status = AsyncOperationStatus::Succeeded;
@@ -59,6 +78,7 @@ void RunPending() {
       op->status = AsyncOperationStatus::Failed;
       op->error = std::current_exception();
       op->errorText = e.what();
+      op->DropDependencies();
       Log::Error(fmt::format("Addressables: {}", e.what()));
     }
     op->Complete();
@@ -87,12 +107,30 @@ void AsyncOperationBase::Complete() {
   for (auto& cb : callbacks) Lifecycle::Guarded(cb);
 }
 
+void AsyncOperationBase::DependOnBundleOf(std::string_view key) {
+  std::optional<ResourceLocation> location;
+  try {
+    location = AssetDatabase::BundleLocationOf(key);
+  } catch (const std::exception&) {
+    return;  // the load reports the catalogue's error when it runs
+  }
+  if (location) dependencies.push_back(ResourceManager::Instance().Acquire(*location));
+}
+
+void AsyncOperationBase::DropDependencies() {
+  auto held = std::move(dependencies);
+  dependencies.clear();
+  for (auto& d : held) ResourceManager::Instance().Release(d);
+}
+
 void AsyncOperationBase::ReleaseOnce() {
   if (released) return;
   released = true;
   if (status == AsyncOperationStatus::Succeeded) {
     Undo();
+    DropDependencies();
   } else if (status == AsyncOperationStatus::None) {
+    DropDependencies();
     // Whoever waits for it learns that it will never load.
     status = AsyncOperationStatus::Failed;
     errorText = "The operation was released before it completed";
@@ -122,6 +160,7 @@ AsyncOperationHandle<GameObject> Addressables::InstantiateAsync(std::string key,
     Object::Destroy(instance);
     AssetDatabase::ReleaseAsset<GameObject>(key);
   };
+  op->DependOnBundleOf(key);
   op->Enqueue();
   return AsyncOperationHandle<GameObject>(op);
 }
@@ -132,6 +171,7 @@ AsyncOperationHandle<SceneInstance> Addressables::LoadSceneAsync(std::string key
   op->undo = [](SceneInstance& instance) {
     if (instance.scene && instance.scene->IsLoaded() && Engine::Current()) SceneManager::UnloadScene(instance.scene.Raw());
   };
+  op->DependOnBundleOf(key);
   op->Enqueue();
   return AsyncOperationHandle<SceneInstance>(op);
 }

@@ -15,6 +15,10 @@
 // Release destroys the instance (and drops the prefab's count); a LoadSceneAsync handle's Release
 // unloads the scene. A released handle is invalid; releasing it again throws. Released before it
 // completed, the operation fails ("released before it completed") and never loads.
+//
+// Bundles: a key that the build catalogue places in an asset bundle loads once its bundle has been
+// provided (ResourceManager: the catalogue names the bundle's provider); when providing fails, the
+// load fails with that error. The bundle is released with the last handle that depends on it.
 // Main thread only; needs a running engine.
 
 #include <coroutine>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ResourceManager.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/CancellationToken.h"
 #include "engine/core/SceneManager.h"
@@ -56,6 +61,8 @@ class AsyncOperationBase : public std::enable_shared_from_this<AsyncOperationBas
   std::string errorText;
   int requestFrame = 0;
   std::vector<std::function<void()>> completed;
+  // The provided bundles its keys lie in: it runs once they are provided, and fails when one fails.
+  std::vector<std::shared_ptr<ProvideState>> dependencies;
 
   // Performs the operation (may throw); called once by the pump.
   virtual void Execute() = 0;
@@ -66,6 +73,10 @@ class AsyncOperationBase : public std::enable_shared_from_this<AsyncOperationBas
   void Enqueue();
   void Complete();
   void ReleaseOnce();
+  // Acquires the bundle key lies in, if the catalogue places it in one (catalogue errors surface
+  // when the operation runs).
+  void DependOnBundleOf(std::string_view key);
+  void DropDependencies();
 };
 
 template <class T>
@@ -104,6 +115,8 @@ class AsyncOperationHandle {
   // None until it completes, then Succeeded or Failed.
   AsyncOperationStatus Status() const noexcept { return m_op ? m_op->status : AsyncOperationStatus::None; }
   bool IsDone() const noexcept { return Status() != AsyncOperationStatus::None; }
+  // 0 until the operation completes, then 1.
+  float PercentComplete() const noexcept { return IsDone() ? 1.0f : 0.0f; }
   // The result once succeeded (an engine object as T*, else the value); null or empty before.
   ResultType Result() const {
     if constexpr (std::is_base_of_v<Object, T>) {
@@ -208,6 +221,7 @@ AsyncOperationHandle<T> Addressables::LoadAssetAsync(std::string key) {
   op->undo = [key](Ref<T>& asset) {
     if (asset.Raw()) AssetDatabase::ReleaseAsset<T>(key);
   };
+  op->DependOnBundleOf(key);
   op->Enqueue();
   return AsyncOperationHandle<T>(op);
 }
@@ -235,6 +249,7 @@ AsyncOperationHandle<std::vector<Ref<T>>> Addressables::LoadAssetsAsync(std::vec
   op->undo = [keys](List& list) {
     for (size_t i = 0; i < list.size(); ++i) AssetDatabase::ReleaseAsset<T>(keys[i]);
   };
+  for (const auto& key : keys) op->DependOnBundleOf(key);
   op->Enqueue();
   return AsyncOperationHandle<List>(op);
 }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/ContentFields.h"
 #include "engine/assets/ContentPaths.h"
@@ -22,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view CatalogueFile = "catalog.json";
+// Bundle sources and packed bundles live here; their keys resolve only through a loaded bundle.
+constexpr std::string_view BundleFolder = "bundles";
 
 struct Entry {
   Ref<Object> asset;
@@ -49,6 +52,14 @@ struct State {
   std::vector<std::string> building;  // prefab keys being built, to catch a prefab that nests itself
   std::map<fs::path, std::map<std::string, std::string>> catalogues;
   bool cataloguesRead = false;
+  std::map<std::string, ResourceLocation> bundles;   // the catalogues' bundles by name
+  std::map<std::string, std::string> bundleOfKey;    // key -> bundle name
+  struct Mount {
+    AssetBundle* bundle;
+    std::string entry;
+  };
+  std::map<std::string, Mount> mounted;            // key -> loaded bundle entry
+  std::map<std::string, AssetBundle*> mountRoots;  // the path prefix of a loaded bundle's entries
 };
 
 void DestroyAsset(Ref<Object>& asset) {
@@ -78,6 +89,10 @@ void ResetState() {
   s.building.clear();
   s.catalogues.clear();
   s.cataloguesRead = false;
+  s.bundles.clear();
+  s.bundleOfKey.clear();
+  s.mounted.clear();
+  s.mountRoots.clear();
   s.roots = DefaultContentRoots();
 }
 
@@ -95,6 +110,52 @@ void ValidateKey(std::string_view key) {
     const std::string_view part = key.substr(start, end - start);
     if (part.empty() || part == "." || part == "..") bad("every folder name must be a plain name");
     start = end + 1;
+  }
+}
+
+// A catalogue's "bundles": where each bundle lies, who provides it, and the keys it holds.
+void ReadBundleList(State& s, const fs::path& root, const fs::path& file, const Json& list) {
+  auto fail = [&](const std::string& pointer, const std::string& problem) {
+    s.cataloguesRead = false;
+    throw ContentException(file.string(), pointer, problem);
+  };
+  if (!list.is_object()) fail("/bundles", "the bundles are {\"<name>\": {\"path\", \"provider\", \"sha256\", \"url\", \"keys\"}}");
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    const std::string at = JsonPointerAppend("/bundles", it.key());
+    const Json& b = *it;
+    auto text = [&](const char* member, bool required) -> std::string {
+      if (!b.is_object() || (!b.contains(member) && required)) fail(at, fmt::format("the bundle has no \"{}\"", member));
+      if (!b.contains(member)) return {};
+      if (!b[member].is_string()) fail(JsonPointerAppend(at, member), "must be a string");
+      return b[member].get<std::string>();
+    };
+    ResourceLocation location;
+    location.PrimaryKey = it.key();
+    const std::string path = text("path", true);
+    try {
+      ValidateKey(path);
+    } catch (const InvalidKeyException& e) {
+      fail(JsonPointerAppend(at, "path"), e.what());
+    }
+    location.InternalId = (root / path).string();
+    location.ProviderId = text("provider", true);
+    location.Hash = text("sha256", false);
+    location.Url = text("url", false);
+    if (!b.contains("keys") || !b["keys"].is_array()) fail(JsonPointerAppend(at, "keys"), "the keys are a list of strings");
+    for (size_t i = 0; i < b["keys"].size(); ++i) {
+      const Json& k = b["keys"][i];
+      const std::string pointer = JsonPointerAppend(JsonPointerAppend(at, "keys"), i);
+      if (!k.is_string()) fail(pointer, "a key is a string");
+      try {
+        ValidateKey(k.get<std::string>());
+      } catch (const InvalidKeyException& e) {
+        fail(pointer, e.what());
+      }
+      auto [held, fresh] = s.bundleOfKey.emplace(k.get<std::string>(), it.key());
+      if (!fresh && held->second != it.key()) fail(pointer, fmt::format("the key is also in the bundle '{}'", held->second));
+      location.Keys.push_back(k.get<std::string>());
+    }
+    s.bundles[it.key()] = std::move(location);
   }
 }
 
@@ -129,6 +190,7 @@ void ReadCatalogues(State& s) {
       ValidateKey(it->get<std::string>());
       map[it.key()] = it->get<std::string>();
     }
+    if (j.contains("bundles")) ReadBundleList(s, root, file, j["bundles"]);
   }
 }
 
@@ -147,6 +209,14 @@ std::vector<fs::path> Candidates(std::string_view key) {
   ReadCatalogues(s);
   std::vector<fs::path> found;
   const std::string k(key);
+  if (auto mount = s.mounted.find(k); mount != s.mounted.end()) {
+    return {fs::path(mount->second.bundle->EntryPath(mount->second.entry))};
+  }
+  if (auto held = s.bundleOfKey.find(k); held != s.bundleOfKey.end()) {
+    throw InvalidKeyException(fmt::format("The asset '{}' is in the bundle '{}', which is not loaded (load it through Addressables)",
+                                          key, held->second));
+  }
+  const bool inBundleFolder = key.substr(0, key.find('/')) == BundleFolder;
   for (const auto& root : s.roots) {
     auto cat = s.catalogues.find(root);
     if (cat != s.catalogues.end()) {
@@ -157,6 +227,7 @@ std::vector<fs::path> Candidates(std::string_view key) {
         continue;
       }
     }
+    if (inBundleFolder) continue;
     const fs::path keyPath = root / fs::path(k);
     const fs::path folder = keyPath.parent_path();
     const std::string stem = keyPath.filename().string();
@@ -224,12 +295,85 @@ Ref<Object> LoadDataAsset(const fs::path& file) {
 }  // namespace
 
 std::string AssetDatabase::ReadContentFile(const std::filesystem::path& file) {
+  if (!S().mountRoots.empty()) {
+    const std::string path = file.generic_string();
+    for (const auto& [prefix, bundle] : S().mountRoots) {
+      if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0) {
+        return bundle->ReadEntry(std::string_view(path).substr(prefix.size()));
+      }
+    }
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentException(file.string(), "", "the file cannot be opened");
   std::stringstream buffer;
   buffer << in.rdbuf();
   if (in.bad()) throw ContentException(file.string(), "", "the file cannot be read");
   return buffer.str();
+}
+
+void AssetDatabase::CheckKey(std::string_view key) { ValidateKey(key); }
+
+std::optional<ResourceLocation> AssetDatabase::BundleLocationOf(std::string_view key) {
+  State& s = S();
+  ReadCatalogues(s);
+  auto held = s.bundleOfKey.find(std::string(key));
+  if (held == s.bundleOfKey.end()) return std::nullopt;
+  return s.bundles.at(held->second);
+}
+
+void AssetDatabase::MountBundle(AssetBundle& bundle) {
+  State& s = S();
+  for (const auto& [key, entry] : bundle.Entries()) {
+    auto other = s.mounted.find(key);
+    if (other != s.mounted.end() && other->second.bundle != &bundle) {
+      throw ContentException(bundle.Name(), "/keys", fmt::format("the key '{}' is held by the loaded bundle '{}'", key,
+                                                                 other->second.bundle->Name()));
+    }
+  }
+  for (const auto& [key, entry] : bundle.Entries()) s.mounted[key] = State::Mount{&bundle, entry};
+  s.mountRoots[bundle.EntryPath("")] = &bundle;
+}
+
+void AssetDatabase::UnmountBundle(AssetBundle& bundle, bool destroyLoaded) {
+  State& s = S();
+  for (auto it = s.mountRoots.begin(); it != s.mountRoots.end();) {
+    it = it->second == &bundle ? s.mountRoots.erase(it) : std::next(it);
+  }
+  std::vector<std::string> keys;
+  for (auto it = s.mounted.begin(); it != s.mounted.end();) {
+    if (it->second.bundle == &bundle) {
+      keys.push_back(it->first);
+      it = s.mounted.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Assets loaded from its keys leave the cache either way: the keys no longer name them.
+  auto fromBundle = [&](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+  std::vector<std::pair<std::string, Ref<Object>>> loaded;
+  for (auto it = s.cache.begin(); it != s.cache.end();) {
+    if (fromBundle(std::get<0>(it->first))) {
+      loaded.emplace_back(std::get<0>(it->first), std::move(it->second.asset));
+      it = s.cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = s.retired.begin(); it != s.retired.end();) {
+    if (fromBundle(it->first)) {
+      loaded.emplace_back(it->first, std::move(it->second));
+      it = s.retired.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [key, asset] : loaded) {
+    if (destroyLoaded) {
+      Object::DestroyImmediate(asset.Raw());
+    } else {
+      s.retired.emplace_back(key, std::move(asset));
+    }
+  }
 }
 
 std::vector<fs::path> AssetDatabase::ContentRoots() { return S().roots; }

@@ -9,6 +9,12 @@
 // matches no file, matches several, or is not a plain relative path (absolute, "..", "\") fails
 // with InvalidKeyException.
 //
+// Bundles. The build catalogue may also list asset bundles, {"bundles": {"<name>": {"path":
+// "bundles/<name>.bundle", "provider": "<provider id>", "sha256": "<hex>", "url": "<address or
+// empty>", "keys": ["<key>", ...]}}}. A bundle's keys resolve only while the bundle is loaded
+// (AssetBundle, through Addressables), to paths inside it that ReadContentFile reads; a root's
+// bundles/ folder is never served directly.
+//
 // Types by file: GameObject (a prefab: a scene-format JSON file with one root, kept as a detached
 // game object), TextAsset (any file), data assets (a ScriptableObject type registered with
 // ENGINE_ASSET, from a JSON file naming its type), and the types other modules register a loader
@@ -23,15 +29,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/assets/ResourceLocation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+
+class AssetBundle;
 
 class AssetDatabase {
  public:
@@ -58,8 +68,18 @@ class AssetDatabase {
   static std::filesystem::path ResolveKey(std::string_view key);
   // True when the key is valid and names a file (an ambiguous key counts; loading it then fails).
   static bool Exists(std::string_view key);
-  // The bytes of a content file, for loaders; throws ContentException when it cannot be opened or read.
+  // The bytes of a content file (or of a loaded bundle's entry), for loaders; throws
+  // ContentException when it cannot be opened or read.
   static std::string ReadContentFile(const std::filesystem::path& file);
+  // Throws InvalidKeyException unless key is a valid key (a plain relative path).
+  static void CheckKey(std::string_view key);
+  // The location of the bundle the build catalogue places key in, or none.
+  static std::optional<ResourceLocation> BundleLocationOf(std::string_view key);
+  // AssetBundle's own: its keys start and stop resolving to its entries. Mounting a key another
+  // loaded bundle holds throws ContentException; unmounting with destroyLoaded destroys the assets
+  // loaded from its keys.
+  static void MountBundle(AssetBundle& bundle);
+  static void UnmountBundle(AssetBundle& bundle, bool destroyLoaded);
 
   // Loads (or takes from the cache) the asset of key as T, without counting a reference.
   // Throws InvalidKeyException, ContentException, or InvalidCastException when the asset is no T.

@@ -1,8 +1,6 @@
 #include "engine/render/MaterialLoader.h"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
@@ -91,12 +89,7 @@ Ref<Material> Build(const Json& doc) {
 
 Ref<Object> MaterialLoader::Load(const std::filesystem::path& file, std::string_view) {
   const std::string name = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentException(name, "", "the file cannot be opened");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw ContentException(name, "", "the file cannot be read");
-  const std::string text = buffer.str();
+  const std::string text = AssetDatabase::ReadContentFile(file);
   Json doc;
   try {
     doc = ParseJsonText(text, name);

@@ -1,0 +1,54 @@
+#pragma once
+// WebRequest: downloads over HTTP and HTTPS (libcurl), driven from the player loop on the main
+// thread; a transfer never blocks a frame.
+//
+// DownloadToFileAsync(url, destination, token, options) writes the response body to a unique
+// temporary file beside destination; once complete, options.verify (when set) checks that file,
+// and it is then renamed onto destination. The task completes on a later frame. It fails with
+// WebRequestException on a network error, an HTTP status of 400 or more, a body larger than
+// options.maxBytes, a failed check or a failed rename, and ends cancelled (OperationCanceledException)
+// when the token is cancelled or play stops; in every such case no file is left at destination or
+// beside it, and an existing destination is left as it was. Only http:// and https:// addresses are
+// followed; redirects are not.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/CancellationToken.h"
+#include "engine/core/Exceptions.h"
+#include "engine/task/Task.h"
+
+namespace engine {
+
+class WebRequestException : public IOException {
+ public:
+  WebRequestException(std::string message, long responseCode) : IOException(std::move(message)), m_responseCode(responseCode) {}
+  // The HTTP status (0 when no response arrived).
+  long ResponseCode() const noexcept { return m_responseCode; }
+
+ private:
+  long m_responseCode;
+};
+
+struct DownloadOptions {
+  // Checks the complete download before it is moved into place; throwing rejects it (the error
+  // text becomes the failure's).
+  std::function<void(const std::filesystem::path& file)> verify;
+  // Whole-transfer limit in seconds (0: none) and connection limit (30 s by default).
+  long timeoutSeconds = 0;
+  long connectTimeoutSeconds = 30;
+  // The largest body accepted (0: any).
+  uint64_t maxBytes = 0;
+};
+
+class WebRequest {
+ public:
+  static Task<> DownloadToFileAsync(std::string url, std::filesystem::path destination, CancellationToken token = {},
+                                    DownloadOptions options = {});
+  // Transfers under way.
+  static int ActiveCount();
+};
+
+}  // namespace engine
