@@ -74,7 +74,9 @@ int AtomicFile::RemoveStrayTemporaries(const std::filesystem::path& path) {
 
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temporary = (directory / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  // The temporary name stays within the 255-byte file-name limit however long the target's name is.
+  const std::string stem = path.filename().string().substr(0, 255 - std::string_view("..tmp-XXXXXX").size());
+  std::string temporary = (directory / ("." + stem + ".tmp-XXXXXX")).string();
 
   int fd = mkstemp(temporary.data());
   if (fd < 0 || !HookAllows(Step::CreateTemporary)) {

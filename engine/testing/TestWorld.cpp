@@ -7,6 +7,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/steamworks/StoreTestApi.h"
 
 namespace engine::testing {
 
@@ -21,6 +22,8 @@ TestWorld::TestWorld(float frameDelta) : m_frameDelta(frameDelta) {
   });
   Random::InitState(12345);
   m_engine = std::make_unique<Engine>();
+  // The store stand-in starts with no faults, whatever the environment holds.
+  steamworks::testing::ResetForTestWorld();
 }
 
 TestWorld::~TestWorld() {
