@@ -90,10 +90,13 @@ TEST(GameParametersTest, MultipliersPastTheTable) {
 
 TEST(SaveManagerTest, LineupEntriesAndVolumes) {
   TestWorld world;
+  engine::Task<> load = SaveManager::Instance().LoadAsync({});
+  world.Step();
+  ASSERT_EQ(load.Status(), engine::TaskStatus::Succeeded);
   const SaveManager& save = SaveManager::Instance();
   int row = 0;
   EXPECT_TRUE(save.TryGetLineupEntry(10, row));
-  EXPECT_EQ(row, 10);
+  EXPECT_EQ(row, 17);
   EXPECT_FALSE(save.TryGetLineupEntry(11, row));
   EXPECT_EQ(row, std::numeric_limits<int32_t>::max());
   EXPECT_FALSE(save.TryGetLineupEntry(-1, row));
