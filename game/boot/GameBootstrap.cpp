@@ -99,8 +99,10 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
   std::unique_ptr<IRankingService> online;
   if (SteamClientHost::Initialized()) {
     online = std::make_unique<SteamRankingService>();
+    engine::Log::Info("GameBootstrap: online rankings use the store's leaderboards");
   } else {
     online = std::make_unique<NullRankingService>();
+    engine::Log::Info("GameBootstrap: no store client; online rankings use the service that does nothing");
   }
   // 4.
   auto local = std::make_unique<SteamLocalRanking>(LocalRankingCapacity);

@@ -1,7 +1,8 @@
 #pragma once
 // SteamRankingService: the online ranking service over the store's leaderboards, used when the
-// store client has initialised. Its leaderboard calls are not built yet; for now it only comes
-// up.
+// store client has initialised. Its leaderboard calls are not built yet; its initialisation sets
+// up the store status (the only place that does), so the player's stats are requested before the
+// saved data is loaded.
 
 #include "game/services/ranking/IRankingService.h"
 #include "game/services/ranking/RankingServiceBase.h"
@@ -11,7 +12,9 @@ namespace game {
 class SteamRankingService final : public RankingServiceBase, public IRankingService {
  public:
   SteamRankingService() = default;
-  // Marks the service initialised and completes with true; a cancelled token fails it.
+  // False when already initialised. Otherwise runs SteamStatus::Setup; when the store is then
+  // ready, the service is initialised and completes with true, else it stays uninitialised and
+  // completes with false. The token is not used.
   engine::Task<bool> InitializeAsync(engine::CancellationToken token) override;
   void Dispose() override {}
 };

@@ -1,8 +1,11 @@
 #include "game/services/steam/SteamClientHost.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StaticState.h"
+#include "engine/steamworks/CallResult.h"
+#include "engine/steamworks/SteamApi.h"
 
 namespace game {
 namespace {
@@ -10,16 +13,16 @@ constexpr const char* HostObjectName = "SteamClientHost";
 
 struct HostStatics {
   engine::Ref<SteamClientHost> instance;
-  SteamClientHost::ClientStart start;
+  bool everStarted = false;  // some host has started the client in this run
 };
-void ResetStatics();
+void ResetHostStatics();
 HostStatics& Statics() {
   static HostStatics statics;
-  static const bool registered = (engine::RegisterStaticReset(&ResetStatics), true);
+  static const bool registered = (engine::RegisterStaticReset(&ResetHostStatics), true);
   (void)registered;
   return statics;
 }
-void ResetStatics() { Statics() = HostStatics{}; }
+void ResetHostStatics() { Statics() = HostStatics{}; }
 }  // namespace
 
 SteamClientHost* SteamClientHost::Instance() {
@@ -33,20 +36,33 @@ SteamClientHost* SteamClientHost::Instance() {
 
 bool SteamClientHost::Initialized() { return Instance()->m_initialized; }
 
-void SteamClientHost::SetClientStart(ClientStart start) { Statics().start = std::move(start); }
+void SteamClientHost::ResetStatics() { ResetHostStatics(); }
 
 void SteamClientHost::Awake() {
-  const ClientStart& start = Statics().start;
-  m_initialized = start && start();
+  m_initialized = engine::steamworks::SteamAPI_Init();
+  Statics().everStarted = true;
+  engine::Log::Info(m_initialized ? "SteamClientHost: the store client is up"
+                                  : "SteamClientHost: the store client did not initialise");
 }
 
 void SteamClientHost::OnEnable() {
   if (!Statics().instance) Statics().instance = this;
+  if (m_initialized && !m_warningHookSet) {
+    m_warningHookSet = true;
+    engine::steamworks::SteamAPI_ISteamClient_SetWarningMessageHook(&SteamClientHost::OnWarning);
+  }
+}
+
+void SteamClientHost::Update() {
+  if (m_initialized) engine::steamworks::SteamCallbacks::RunFrame();
 }
 
 void SteamClientHost::OnDestroy() {
   if (Statics().instance.Raw() != this) return;
   Statics().instance = nullptr;
+  if (m_initialized) engine::steamworks::SteamAPI_Shutdown();
 }
+
+void SteamClientHost::OnWarning(int /*severity*/, const char* text) { engine::Log::Warning(text ? text : ""); }
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #pragma once
 // SteamClientHost: the persistent component that owns the store client for the process. Asking for
-// Instance or Initialized makes the host (on a game object of its own) when there is none. The
-// store client's callback pump, warning hook and shutdown are not built yet; until then the host asks a
-// replaceable client start (none by default, so the client counts as not initialised).
-
-#include <functional>
+// Instance or Initialized makes the host (on a game object of its own) when there is none; its
+// awake starts the client. While the client is up the host sets the client's warning hook once,
+// runs the callback pump every frame (which delivers the call results the leaderboard and
+// achievement code wait for), and, when it is the Instance host, shuts the client down on destroy.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"
@@ -15,15 +14,12 @@ class SteamClientHost final : public engine::MonoBehaviour {
  public:
   ENGINE_TYPE_NAME(SteamClientHost)
 
-  // Starts the store client; true when it initialised.
-  using ClientStart = std::function<bool()>;
-
   // The current host, made on a new persistent game object when there is none.
   static SteamClientHost* Instance();
   // Whether the store client initialised (asking makes the host).
   static bool Initialized();
-  // Replaces the client start used by hosts made from now on (empty: no client). Reset when play starts.
-  static void SetClientStart(ClientStart start);
+  // Clears the current host and the once-started flag (a fresh start of the static state).
+  static void ResetStatics();
 
   // The host's own initialised flag.
   bool IsClientInitialized() const noexcept { return m_initialized; }
@@ -31,10 +27,15 @@ class SteamClientHost final : public engine::MonoBehaviour {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // Logs the client's warnings; the severity is not used.
+  static void OnWarning(int severity, const char* text);
+
   bool m_initialized = false;
+  bool m_warningHookSet = false;
 };
 
 }  // namespace game

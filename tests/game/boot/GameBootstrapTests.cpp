@@ -13,6 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/PlayerInput.h"
+#include "engine/steamworks/StoreTestApi.h"
 #include "engine/testing/TestWorld.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/framework/SceneComponentRequest.h"
@@ -25,6 +26,7 @@
 #include "game/services/ranking/NullRankingService.h"
 #include "game/services/ranking/SteamRankingService.h"
 #include "game/services/steam/SteamClientHost.h"
+#include "game/services/steam/SteamStatus.h"
 #include "game/ui/TweenPanel.h"
 
 namespace game {
@@ -74,6 +76,7 @@ class GameBootstrapTest : public ::testing::Test {
 };
 
 TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
+  engine::steamworks::testing::SetFaults("offline");
   engine::Application::SetTargetFrameRate(30);
   Build();
   EXPECT_THROW(boot->GetActions(), engine::InvalidOperationException);
@@ -85,6 +88,8 @@ TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
   const std::shared_ptr<RankingManager> ranking = boot->Ranking();
   ASSERT_NE(ranking, nullptr);
   EXPECT_NE(dynamic_cast<NullRankingService*>(ranking->Online()), nullptr) << "no store client: the do-nothing service";
+  EXPECT_TRUE(world.HasLog(engine::LogType::Log, "the service that does nothing"));
+  EXPECT_FALSE(SteamStatus::IsReady());
   ASSERT_EQ(ranking->Boards().size(), 2u);
   EXPECT_EQ(ranking->Boards()[0], boot->ModeAResult());
   EXPECT_EQ(ranking->Boards()[1], boot->ModeBResult());
@@ -126,11 +131,12 @@ TEST_F(GameBootstrapTest, TheShippedBootSceneRunsToTheQuitRequest) {
 }
 
 TEST_F(GameBootstrapTest, WithAnInitialisedStoreClientTheRankingUsesTheStoresLeaderboards) {
-  SteamClientHost::SetClientStart([] { return true; });
   Build();
   world.Step();
   ASSERT_NE(boot->Ranking(), nullptr);
   EXPECT_NE(dynamic_cast<SteamRankingService*>(boot->Ranking()->Online()), nullptr);
+  EXPECT_TRUE(world.HasLog(engine::LogType::Log, "the store's leaderboards"));
+  EXPECT_TRUE(SteamStatus::IsReady()) << "the service's initialisation set up the store status";
   EXPECT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
 }
 

@@ -47,9 +47,9 @@ TEST(LanguageManagerTest, AnUnknownNameIsLoggedAndTheCallCompletes) {
 
 TEST(SteamClientHostTest, AskingTwiceMakesOneHostThatSurvivesSceneLoads) {
   TestWorld world;
-  EXPECT_FALSE(SteamClientHost::Initialized()) << "no store client by default";
+  EXPECT_TRUE(SteamClientHost::Initialized()) << "the store client is up by default";
   SteamClientHost* host = SteamClientHost::Instance();
-  EXPECT_FALSE(SteamClientHost::Initialized());
+  EXPECT_TRUE(SteamClientHost::Initialized());
   EXPECT_EQ(SteamClientHost::Instance(), host);
   EXPECT_EQ(engine::FindObjectsOfType<SteamClientHost>().size(), 1u);
   world.LoadEmptyScene("elsewhere");
