@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/task/Waits.h"
 #include "game/services/language/LanguageManager.h"
 #include "game/services/save/PlayerPrefsSaveHandler.h"
 #include "game/services/save/SaveRepair.h"
@@ -19,7 +20,8 @@ SaveManager::~SaveManager() = default;
 // [SECTION] Loading and saving
 
 engine::Task<> SaveManager::LoadAsync(engine::CancellationToken token) {
-  token.ThrowIfCancellationRequested();
+  // A store read answers on a later frame, never in the calling one; callers rely on that order.
+  co_await engine::NextFrame(token);
   m_loaded = false;
   auto settingsStore = std::make_shared<PlayerPrefsSaveHandler>();
   auto progress = std::make_shared<SteamCloudSaveHandler>();

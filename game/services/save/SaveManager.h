@@ -56,8 +56,8 @@ class SaveManager final : public Singleton<SaveManager> {
 
   // [SECTION] Loading and saving
 
-  // Creates and initialises the back ends (settings first) and loads the data as the header says.
-  // Cancellation before it starts fails it.
+  // On the next frame (as a store read answers), creates and initialises the back ends (settings
+  // first) and loads the data as the header says. Cancellation before then fails it.
   engine::Task<> LoadAsync(engine::CancellationToken token);
   // Replaces both objects with new ones, applies the detected default language and stores it in
   // the settings, then saves when `save` is true.

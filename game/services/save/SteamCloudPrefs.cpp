@@ -123,7 +123,11 @@ const std::string& SteamCloudPrefs::WriteBlockedReason() { return S().blocked; }
 
 bool SteamCloudPrefs::KeepDamaged(std::string_view problem) {
   State& s = S();
-  const std::string copy = DamagedCopyName(FileName);
+  std::string copy = DamagedCopyName(FileName);
+  // A copy made earlier in the same second is kept too.
+  for (int n = 2; engine::steamworks::SteamAPI_ISteamRemoteStorage_GetFileSize(copy.c_str()) > 0; ++n) {
+    copy = fmt::format("{}-{}", DamagedCopyName(FileName), n);
+  }
   if (!engine::steamworks::SteamAPI_ISteamRemoteStorage_FileWrite(copy.c_str(), s.lastRead.data(),
                                                                    static_cast<int32_t>(s.lastRead.size()))) {
     BlockWrites(fmt::format("it cannot be read ({}) and the copy {} could not be made", problem, copy));
