@@ -186,6 +186,7 @@ void SteamAPI_Shutdown() {
   s.knownNames.clear();
   s.boardsLoaded = false;
   s.boards.clear();
+  s.warningHook = nullptr;
 }
 
 bool SteamAPI_IsInitialized() { return State().initialized; }

@@ -19,7 +19,7 @@ bool SteamAPI_ISteamUserStats_RequestCurrentStats() {
 bool SteamAPI_ISteamUserStats_GetAchievement(const char* name, bool* achieved) {
   CountCall(__func__);
   StoreState& s = State();
-  if (!s.initialized || !name || !achieved || s.faults.achievementGetFail) return false;
+  if (!s.initialized || !s.statsRequested || !name || !achieved || s.faults.achievementGetFail) return false;
   if (!s.achievementNames.count(name)) {
     Warn(fmt::format("no achievement '{}' in the app", name));
     return false;
@@ -32,7 +32,7 @@ bool SteamAPI_ISteamUserStats_GetAchievement(const char* name, bool* achieved) {
 bool SteamAPI_ISteamUserStats_SetAchievement(const char* name) {
   CountCall(__func__);
   StoreState& s = State();
-  if (!s.initialized || !name || s.faults.achievementSetFail) return false;
+  if (!s.initialized || !s.statsRequested || !name || s.faults.achievementSetFail) return false;
   if (!s.achievementNames.count(name)) {
     Warn(fmt::format("no achievement '{}' in the app", name));
     return false;
@@ -44,7 +44,7 @@ bool SteamAPI_ISteamUserStats_SetAchievement(const char* name) {
 bool SteamAPI_ISteamUserStats_SetStatInt32(const char* name, int32_t value) {
   CountCall(__func__);
   StoreState& s = State();
-  if (!s.initialized || !name || s.faults.statSetFail) return false;
+  if (!s.initialized || !s.statsRequested || !name || s.faults.statSetFail) return false;
   if (!s.statNames.count(name)) {
     Warn(fmt::format("no stat '{}' in the app", name));
     return false;
@@ -56,7 +56,7 @@ bool SteamAPI_ISteamUserStats_SetStatInt32(const char* name, int32_t value) {
 bool SteamAPI_ISteamUserStats_GetStatInt32(const char* name, int32_t* value) {
   CountCall(__func__);
   StoreState& s = State();
-  if (!s.initialized || !name || !value || !s.statNames.count(name)) return false;
+  if (!s.initialized || !s.statsRequested || !name || !value || !s.statNames.count(name)) return false;
   const auto it = s.stats.find(name);
   *value = it == s.stats.end() ? 0 : it->second;
   return true;
@@ -65,7 +65,7 @@ bool SteamAPI_ISteamUserStats_GetStatInt32(const char* name, int32_t* value) {
 bool SteamAPI_ISteamUserStats_StoreStats() {
   CountCall(__func__);
   StoreState& s = State();
-  if (!s.initialized || s.faults.statsStoreFail) return false;
+  if (!s.initialized || !s.statsRequested || s.faults.statsStoreFail) return false;
   Json achievements = Json::object();
   for (const auto& [name, done] : s.achievements) achievements[name] = done;
   Json stats = Json::object();

@@ -1,7 +1,8 @@
 #pragma once
 // The player's stats and achievements, and the leaderboards. Achievements and stats that exist are
-// those of content/store/app.json; an unknown name gives false. Set values live in memory until
-// StoreStats writes them to stats.json. Leaderboards live in leaderboards.json (seeded from
+// those of content/store/app.json; an unknown name gives false, and so does every stats call
+// until RequestCurrentStats has succeeded. Set values live in memory until StoreStats writes them
+// to stats.json. Leaderboards live in leaderboards.json (seeded from
 // app.json's boards on first use); a board is only ever found, never created. The leaderboard
 // calls return a call handle at once (k_uAPICallInvalid for bad arguments or while not initialised)
 // whose result comes through the callback pump.

@@ -259,8 +259,10 @@ TEST_F(StoreClientTest, DelaySwitchesMakeResultsLate) {
 }
 
 TEST_F(StoreClientTest, StatsAndAchievementsWithTheirSwitches) {
-  EXPECT_TRUE(SteamAPI_ISteamUserStats_RequestCurrentStats());
   bool achieved = true;
+  EXPECT_FALSE(SteamAPI_ISteamUserStats_GetAchievement("ACH_A", &achieved)) << "not before the stats were requested";
+  EXPECT_FALSE(SteamAPI_ISteamUserStats_StoreStats());
+  EXPECT_TRUE(SteamAPI_ISteamUserStats_RequestCurrentStats());
   EXPECT_TRUE(SteamAPI_ISteamUserStats_GetAchievement("ACH_A", &achieved));
   EXPECT_FALSE(achieved);
   EXPECT_FALSE(SteamAPI_ISteamUserStats_GetAchievement("ACH_UNKNOWN", &achieved));
@@ -272,6 +274,7 @@ TEST_F(StoreClientTest, StatsAndAchievementsWithTheirSwitches) {
   ASSERT_TRUE(SteamAPI_Init());
   EXPECT_EQ(st::Achieved("ACH_A"), true) << "stats.json keeps what StoreStats wrote";
   EXPECT_EQ(st::Stat("STAT_A"), 5);
+  ASSERT_TRUE(SteamAPI_ISteamUserStats_RequestCurrentStats());
 
   struct Case {
     const char* faults;
