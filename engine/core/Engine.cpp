@@ -169,7 +169,7 @@ void Engine::ProcessDestroyQueue() {
   for (size_t i = 0; i < m_destroyQueue.size(); ++i) {
     Object* obj = m_destroyQueue[i].Raw();
     obj->m_destroyQueued = false;
-    if (!obj->IsDestroyed()) obj->DestroyNow();
+    if (!obj->IsBeingDestroyed()) obj->DestroyNow();
   }
   m_destroyQueue.clear();
 }

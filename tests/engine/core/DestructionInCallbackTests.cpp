@@ -1,5 +1,6 @@
 // Destruction from inside the engine's own callbacks: a behaviour that destroys itself, its object
-// or its scene from a callback stays alive until the callback returns.
+// or its scene from a callback stays alive until the callback returns; OnDestroy that destroys
+// again runs once.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,53 @@ TEST(DestructionInCallbackTest, BehaviourOutlivesItsOwnCallbackWhateverDestroysI
       }
       EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
       world.Step();
+    }
+  }
+}
+
+// OnDestroy destroying its own object or itself again, immediately or deferred.
+class Redestroyer : public engine::MonoBehaviour {
+ public:
+  int mode = 0;
+  int* calls = nullptr;
+  void OnDestroy() override {
+    ++*calls;
+    if (*calls > 5) return;  // bound the fault, so a failing run reports instead of overflowing
+    switch (mode) {
+      case 0: Object::DestroyImmediate(GetGameObject()); break;
+      case 1: Object::DestroyImmediate(this); break;
+      case 2: Object::Destroy(GetGameObject()); break;
+      case 3: Object::Destroy(this); break;
+    }
+  }
+};
+
+TEST(DestructionInCallbackTest, OnDestroyThatDestroysAgainRunsOnce) {
+  for (int mode = 0; mode < 4; ++mode) {
+    for (bool destroyObject : {true, false}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + (destroyObject ? ", object destroyed" : ", component destroyed"));
+      TestWorld world;
+      int calls = 0;
+      engine::Ref<GameObject> go(GameObject::Create("a"));
+      auto* r = go->AddComponent<Redestroyer>();
+      r->mode = mode;
+      r->calls = &calls;
+      engine::Ref<Redestroyer> watch(r);
+      if (destroyObject) {
+        Object::DestroyImmediate(go);
+      } else {
+        Object::DestroyImmediate(watch);
+      }
+      world.Step();
+      EXPECT_EQ(calls, 1);
+      EXPECT_FALSE(watch);
+      EXPECT_EQ(watch.Raw()->IsDestroyed(), true);
+      // The object goes too when OnDestroy asked for it.
+      const bool objectGone = destroyObject || mode == 0 || mode == 2;
+      EXPECT_EQ(go.Raw()->IsDestroyed(), objectGone);
+      if (!objectGone) {
+        EXPECT_EQ(go->GetComponent<Redestroyer>(), nullptr);
+      }
     }
   }
 }
