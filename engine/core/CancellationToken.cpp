@@ -25,6 +25,9 @@ void CancellationState::Cancel() {
     } catch (const OperationCanceledException&) {
     } catch (const std::exception& e) {
       Log::Exception(e);
+    } catch (...) {
+      // Each registration is guarded alone: the others run and the owner's destruction completes.
+      Log::Exception(std::current_exception());
     }
   }
 }

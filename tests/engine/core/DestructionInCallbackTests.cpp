@@ -1,6 +1,6 @@
 // Destruction from inside the engine's own callbacks: a behaviour that destroys itself, its object
 // or its scene from a callback stays alive until the callback returns; OnDestroy that destroys
-// again runs once.
+// again runs once; a destroy-token registration that throws leaves the rest of the destruction whole.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,23 @@ TEST(DestructionInCallbackTest, OnDestroyThatDestroysAgainRunsOnce) {
       }
     }
   }
+}
+
+struct NotAnEngineError {};
+
+TEST(DestructionInCallbackTest, ThrowingDestroyRegistrationsAreLoggedAndTheOthersRun) {
+  TestWorld world;
+  engine::Ref<GameObject> go(GameObject::Create("a"));
+  auto token = go->GetCancellationTokenOnDestroy();
+  std::vector<std::string> ran;
+  token.Register([&] { ran.push_back("first"); });
+  token.Register([] { throw NotAnEngineError{}; });
+  token.Register([] { throw 7; });
+  token.Register([&] { ran.push_back("last"); });
+  EXPECT_NO_THROW(Object::DestroyImmediate(go));
+  EXPECT_TRUE(go.Raw()->IsDestroyed());
+  EXPECT_EQ(ran, (std::vector<std::string>{"last", "first"}));
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 2);
 }
 
 }  // namespace
