@@ -31,15 +31,17 @@ class Subject {
 
   // Publishes value to every subscriber.
   void OnNext(const T& value) const {
-    State& s = *m_state;
+    // Held for the publish: a subscriber may end the subject, drop it, or change its list.
+    const std::shared_ptr<State> keep = m_state;
+    State& s = *keep;
     if (s.ended) return;
-    ++s.publishing;
+    Publishing publishing(s);
     const size_t n = s.entries.size();  // newcomers wait for the next value
-    for (size_t i = 0; i < n; ++i) {
-      Entry* e = s.entries[i].get();
+    // The end of the subject empties the list: the bound is read again after every call.
+    for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
+      const std::shared_ptr<Entry> e = s.entries[i];
       if (e->active && e->observer->onNext) e->observer->onNext(value);
     }
-    if (--s.publishing == 0) s.Compact();
   }
   // Ends the subject with an error.
   void OnError(std::exception_ptr error) const { End(std::move(error)); }
@@ -104,8 +106,20 @@ class Subject {
     }
   };
 
+  // Counts a running publish; the list is compacted when the outermost one ends, however it ends.
+  struct Publishing {
+    explicit Publishing(State& state) : s(state) { ++s.publishing; }
+    ~Publishing() {
+      if (--s.publishing == 0) s.Compact();
+    }
+    Publishing(const Publishing&) = delete;
+    Publishing& operator=(const Publishing&) = delete;
+    State& s;
+  };
+
   void End(std::exception_ptr error) const {
-    State& s = *m_state;
+    const std::shared_ptr<State> keep = m_state;
+    State& s = *keep;
     if (s.ended) return;
     s.ended = true;
     s.error = error;
