@@ -43,6 +43,9 @@ namespace detail {
 void ReportUnobservedTaskException(const std::exception_ptr& exception) noexcept;
 // True when exception is an OperationCanceledException.
 bool IsCancellation(const std::exception_ptr& exception) noexcept;
+// Off the main thread, moves owner's reference to the main loop, which drops it at its next drain:
+// an engine object's count is not atomic and the object must not be deleted on a worker.
+void ReleaseOwnerOnMainThread(Ref<Object>& owner) noexcept;
 
 class TaskPromiseBase {
  public:
@@ -96,6 +99,7 @@ class TaskPromiseBase {
   static void Release(std::coroutine_handle<P> h) noexcept {
     if (h.promise().m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       h.promise().ReportIfUnobserved();
+      if (h.promise().m_owner.Raw()) ReleaseOwnerOnMainThread(h.promise().m_owner);
       h.destroy();
     }
   }
