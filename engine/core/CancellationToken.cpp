@@ -39,6 +39,10 @@ void CancellationToken::ThrowIfCancellationRequested() const {
   if (IsCancellationRequested()) throw OperationCanceledException();
 }
 
+int CancellationToken::RegistrationCount() const noexcept {
+  return m_state ? static_cast<int>(m_state->callbacks.size()) : 0;
+}
+
 CancellationTokenRegistration CancellationToken::Register(std::function<void()> callback) const {
   if (!m_state) return {};
   if (m_state->cancelled) {

@@ -24,6 +24,29 @@ struct Observer {
   std::function<void()> onCompleted;
 };
 
+namespace detail {
+// The observer of a public Subscribe: passes everything on to observer and ends sub when the stream
+// does. An observer without an error handler gets none here either, so an error reaches it as it
+// would a bare observer (a stream surfaces it, a subject drops it).
+template <class T>
+std::shared_ptr<Observer<T>> EndingWith(std::shared_ptr<Observer<T>> observer, const std::shared_ptr<Subscription>& sub) {
+  std::weak_ptr<Subscription> weak = sub;
+  auto out = std::make_shared<Observer<T>>();
+  if (observer->onNext) out->onNext = [observer](const T& v) { observer->onNext(v); };
+  if (observer->onError) {
+    out->onError = [observer, weak](std::exception_ptr e) {
+      if (auto s = weak.lock()) s->End();
+      observer->onError(e);
+    };
+  }
+  out->onCompleted = [observer, weak] {
+    if (auto s = weak.lock()) s->End();
+    if (observer->onCompleted) observer->onCompleted();
+  };
+  return out;
+}
+}  // namespace detail
+
 template <class T>
 class Subject {
  public:
@@ -48,8 +71,30 @@ class Subject {
   // Ends the subject.
   void OnCompleted() const { End(nullptr); }
 
-  // Subscribes observer; the result removes it.
+  // Subscribes observer; the result (a Subscription) removes it.
   DisposablePtr Subscribe(std::shared_ptr<Observer<T>> observer) const {
+    auto subscription = std::make_shared<Subscription>();
+    subscription->SetInner(AddEntry(detail::EndingWith(std::move(observer), subscription)));
+    return subscription;
+  }
+  // Subscribes callbacks (any may be empty).
+  DisposablePtr Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
+                          std::function<void()> onCompleted = {}) const {
+    return Subscribe(std::make_shared<Observer<T>>(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)}));
+  }
+  // The subject as a stream.
+  Observable<T> AsObservable() const;
+  // True while someone is subscribed.
+  bool HasObservers() const noexcept {
+    for (auto& e : m_state->entries) {
+      if (e->active) return true;
+    }
+    return false;
+  }
+  bool IsEnded() const noexcept { return m_state->ended; }
+
+ private:
+  DisposablePtr AddEntry(std::shared_ptr<Observer<T>> observer) const {
     State& s = *m_state;
     if (s.ended) {
       if (s.error) {
@@ -72,23 +117,7 @@ class Subject {
       if (st->publishing == 0) st->Compact();
     });
   }
-  // Subscribes callbacks (any may be empty).
-  DisposablePtr Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
-                          std::function<void()> onCompleted = {}) const {
-    return Subscribe(std::make_shared<Observer<T>>(Observer<T>{std::move(onNext), std::move(onError), std::move(onCompleted)}));
-  }
-  // The subject as a stream.
-  Observable<T> AsObservable() const;
-  // True while someone is subscribed.
-  bool HasObservers() const noexcept {
-    for (auto& e : m_state->entries) {
-      if (e->active) return true;
-    }
-    return false;
-  }
-  bool IsEnded() const noexcept { return m_state->ended; }
 
- private:
   struct Entry {
     std::shared_ptr<Observer<T>> observer;
     bool active;
