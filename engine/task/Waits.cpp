@@ -32,17 +32,19 @@ Task<> DelayFrameLoop(int frames, PlayerLoopTiming timing, CancellationToken tok
 
 Task<> DelayLoop(float seconds, bool ignoreTimeScale, PlayerLoopTiming timing, CancellationToken token) {
   // Summed in double with a small tolerance, so 60 frames of 1/60 s make exactly one second.
+  // Counted from the next frame: the frame of the call is never counted, wherever in it the call is.
   double elapsed = 0;
-  do {
-    co_await Yield(timing, token);
+  co_await NextFrame(timing, token);
+  for (;;) {
     elapsed += ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  } while (elapsed + 1e-6 < seconds);
+    if (elapsed + 1e-6 >= seconds) co_return;
+    co_await Yield(timing, token);
+  }
 }
 
 Task<> PollLoop(std::function<bool()> predicate, bool until, PlayerLoopTiming timing, CancellationToken token) {
-  do {
-    co_await Yield(timing, token);
-  } while (predicate() != until);
+  co_await NextFrame(timing, token);  // first evaluated on the next frame, wherever the call is
+  while (predicate() != until) co_await Yield(timing, token);
 }
 
 }  // namespace
