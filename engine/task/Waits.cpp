@@ -26,6 +26,7 @@ YieldAwaitable NextFrame(CancellationToken token) { return {PlayerLoopTiming::Up
 namespace {
 
 Task<> DelayFrameLoop(int frames, PlayerLoopTiming timing, CancellationToken token) {
+  token.ThrowIfCancellationRequested();  // a cancelled token fails even a wait of no frames
   const int target = Time::FrameCount() + frames;
   while (Time::FrameCount() < target) co_await Yield(timing, token);
 }

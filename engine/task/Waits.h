@@ -34,7 +34,8 @@ YieldAwaitable Yield(CancellationToken token);
 YieldAwaitable NextFrame(PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
 YieldAwaitable NextFrame(CancellationToken token);
 
-// Completes at timing once `frames` frames have begun since the call (0 completes at once).
+// Completes at timing once `frames` frames have begun since the call (0 completes at once, unless the
+// token is already cancelled).
 // Negative frames throw ArgumentOutOfRangeException at the call.
 Task<> DelayFrame(int frames, PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
 // Completes at timing once `seconds` of scaled (or, with ignoreTimeScale, unscaled) frame time have
