@@ -60,9 +60,10 @@ class Subject {
     if (s.ended) return;
     Publishing publishing(s);
     const size_t n = s.entries.size();  // newcomers wait for the next value
-    // The end of the subject empties the list: the bound is read again after every call.
+    // The end of the subject empties the list: the bound is read again after every call. Entries
+    // stay alive while a publish runs (removal and the end retire them until it is over).
     for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
-      const std::shared_ptr<Entry> e = s.entries[i];
+      Entry* e = s.entries[i].get();
       if (e->active && e->observer->onNext) e->observer->onNext(value);
     }
   }
@@ -74,7 +75,8 @@ class Subject {
   // Subscribes observer; the result (a Subscription) removes it.
   DisposablePtr Subscribe(std::shared_ptr<Observer<T>> observer) const {
     auto subscription = std::make_shared<Subscription>();
-    subscription->SetInner(AddEntry(detail::EndingWith(std::move(observer), subscription)));
+    subscription->SetInner(AddEntry(std::move(observer), subscription));
+    if (m_state->ended) subscription->End();
     return subscription;
   }
   // Subscribes callbacks (any may be empty).
@@ -94,7 +96,8 @@ class Subject {
   bool IsEnded() const noexcept { return m_state->ended; }
 
  private:
-  DisposablePtr AddEntry(std::shared_ptr<Observer<T>> observer) const {
+  // Adds observer; subscription (may be null) is ended with the subject.
+  DisposablePtr AddEntry(std::shared_ptr<Observer<T>> observer, const std::shared_ptr<Subscription>& subscription = nullptr) const {
     State& s = *m_state;
     if (s.ended) {
       if (s.error) {
@@ -104,7 +107,7 @@ class Subject {
       }
       return EmptyDisposable();
     }
-    auto entry = std::make_shared<Entry>(Entry{std::move(observer), true});
+    auto entry = std::make_shared<Entry>(Entry{std::move(observer), true, subscription});
     s.entries.push_back(entry);
     std::weak_ptr<State> weak = m_state;
     std::weak_ptr<Entry> weakEntry = entry;
@@ -121,6 +124,7 @@ class Subject {
   struct Entry {
     std::shared_ptr<Observer<T>> observer;
     bool active;
+    std::weak_ptr<Subscription> subscription;  // its handle, ended with the subject
   };
   struct State {
     std::vector<std::shared_ptr<Entry>> entries;
@@ -128,6 +132,7 @@ class Subject {
     bool dirty = false;
     bool ended = false;
     std::exception_ptr error;
+    std::vector<std::shared_ptr<Entry>> retired;  // ended during a publish: kept until it is over
     void Compact() {
       if (!dirty) return;
       std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return !e->active; });
@@ -139,7 +144,9 @@ class Subject {
   struct Publishing {
     explicit Publishing(State& state) : s(state) { ++s.publishing; }
     ~Publishing() {
-      if (--s.publishing == 0) s.Compact();
+      if (--s.publishing > 0) return;
+      s.retired.clear();
+      s.Compact();
     }
     Publishing(const Publishing&) = delete;
     Publishing& operator=(const Publishing&) = delete;
@@ -157,12 +164,15 @@ class Subject {
     for (auto& e : entries) {
       if (!e->active) continue;
       e->active = false;
+      if (auto subscription = e->subscription.lock()) subscription->End();
       if (error) {
         if (e->observer->onError) e->observer->onError(error);
       } else if (e->observer->onCompleted) {
         e->observer->onCompleted();
       }
     }
+    // A publish under way may be calling one of them.
+    if (s.publishing > 0) s.retired.insert(s.retired.end(), entries.begin(), entries.end());
   }
 
   std::shared_ptr<State> m_state;
