@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/TypeRegistry.h"
+
 namespace engine {
 namespace {
 
@@ -26,6 +28,7 @@ void AnimatedProperties::Add(const std::type_info& type, bool (*matches)(Compone
 }
 
 AnimatedFloat AnimatedProperties::Resolve(Component& component, std::string_view property) {
+  TypeRegistry::EnsureRegistered();  // modules register their resolvers with their types
   AnimatedFloat out;
   for (const ResolverEntry& e : Resolvers()) {
     if (e.matches(component) && e.resolve(component, property, out) && out) return out;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
 #include <vector>
 
 namespace engine {
@@ -45,6 +46,7 @@ namespace {
 
 // The most derived registration wins: the entry whose type is the target's own, else the first match.
 NamedMethods::Entry* Lookup(Object& target, std::string_view name) {
+  TypeRegistry::EnsureRegistered();  // modules register their methods with their types
   NamedMethods::Entry* found = nullptr;
   for (auto& e : Entries()) {
     if (e->name != name || !e->matches(target)) continue;

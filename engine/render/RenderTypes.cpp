@@ -10,6 +10,7 @@
 #include "engine/render/MaterialLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RendererAnimation.h"
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/render/Sprite.h"
@@ -56,6 +57,7 @@ void RegisterTypes_engine_render() {
   ENGINE_COMPONENT(MeshRenderer);
   ENGINE_COMPONENT(SpriteRenderer);
   ENGINE_COMPONENT(LineRenderer);
+  ENGINE_COMPONENT(ParticleSystem);
   ENGINE_COMPONENT(SceneRenderSettings);
 }
 
