@@ -16,9 +16,11 @@
 // the playing director's references. Errors name the file and the member.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/Playable.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/NamedMethods.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Object.h"
@@ -34,7 +36,15 @@ class TrackAsset;
 template <class T>
 struct ExposedReference {
   std::string exposedName;
-  T* Resolve(const PlayableGraph& graph) const { return exposedName.empty() ? nullptr : graph.Resolve<T>(exposedName); }
+  // The referenced object; a game object stands for its component when T is a component type.
+  T* Resolve(const PlayableGraph& graph) const {
+    Object* o = exposedName.empty() ? nullptr : graph.GetReferenceValue(exposedName);
+    if (auto* typed = dynamic_cast<T*>(o)) return typed;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (auto* go = dynamic_cast<GameObject*>(o)) return go->GetComponent<T>();
+    }
+    return nullptr;
+  }
   void Reflect(Reflector& r);
 };
 

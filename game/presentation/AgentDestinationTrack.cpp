@@ -38,7 +38,10 @@ engine::Playable AgentDestinationTrack::CreateTrackMixer(engine::PlayableGraph& 
 }
 
 engine::Object* AgentDestinationTrack::ResolveBinding(engine::Object* bound) const {
+  // A game object (or another of its components, as scene references give) stands for its NavMeshAgent.
+  if (dynamic_cast<engine::NavMeshAgent*>(bound)) return bound;
   if (auto* go = dynamic_cast<engine::GameObject*>(bound)) return go->GetComponent<engine::NavMeshAgent>();
+  if (auto* c = dynamic_cast<engine::Component*>(bound)) return c->GetGameObject()->GetComponent<engine::NavMeshAgent>();
   return bound;
 }
 

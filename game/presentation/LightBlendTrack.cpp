@@ -69,7 +69,10 @@ engine::Playable LightBlendTrack::CreateTrackMixer(engine::PlayableGraph& graph,
 }
 
 engine::Object* LightBlendTrack::ResolveBinding(engine::Object* bound) const {
+  // A game object (or another of its components, as scene references give) stands for its Light.
+  if (dynamic_cast<engine::Light*>(bound)) return bound;
   if (auto* go = dynamic_cast<engine::GameObject*>(bound)) return go->GetComponent<engine::Light>();
+  if (auto* c = dynamic_cast<engine::Component*>(bound)) return c->GetGameObject()->GetComponent<engine::Light>();
   return bound;
 }
 
