@@ -8,6 +8,7 @@
 #include "engine/render/UniversalAdditionalCameraData.h"
 #include "engine/testing/TestWorld.h"
 #include "game/presentation/CameraAspectFitter.h"
+#include "engine/steamworks/StoreTestApi.h"
 #include "game/services/steam/SteamClientHost.h"
 
 namespace game {
@@ -39,7 +40,7 @@ TEST(CameraAspectFitterTest, ViewportsForTheScreenSizes) {
 class Fitter : public ::testing::Test {
  protected:
   engine::Camera* MakeRig(bool steam) {
-    SteamClientHost::SetClientStart([steam] { return steam; });
+    if (!steam) engine::steamworks::testing::SetFaults("offline");
     engine::Screen::SetResolution(1920, 1080, false);
     camera = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
     overlay = engine::GameObject::Create("ui")->AddComponent<engine::Camera>();

@@ -39,7 +39,6 @@ TEST(FitterDisplayTest, AWideWindowGetsBarsLeftAndRight) {
   engine::RenderSystem::SetBackend(renderer);
   {
     engine::testing::TestWorld world;
-    SteamClientHost::SetClientStart([] { return true; });
     auto* camera = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor(engine::Color::Red());
