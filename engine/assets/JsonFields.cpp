@@ -191,6 +191,14 @@ void JsonFieldWriter::OnArray(const char* name, const ArrayField& field) {
   m_stack.pop_back();
 }
 
+void JsonFieldWriter::OnShared(const char* name, const SharedField& field) {
+  if (field.IsNull()) {
+    field.reflectDefault(name, *this);
+  } else {
+    field.Reflect(name, *this);
+  }
+}
+
 // [SECTION] Reader
 
 JsonFieldReader::JsonFieldReader(const Json& object, std::string pointer, Options options)
@@ -357,6 +365,17 @@ void JsonFieldReader::OnArray(const char* name, const ArrayField& field) {
     field.Element(i, *this);
   }
   m_element = nullptr;
+}
+
+void JsonFieldReader::OnShared(const char* name, const SharedField& field) {
+  // Peek without consuming: the pointee's own field visit looks the member up.
+  const bool present = name[0] == '\0' ? m_element != nullptr : m_stack.back().node->contains(name);
+  if (!present) {
+    if (name[0] != '\0') m_stack.back().seen.emplace_back(name);
+    return;
+  }
+  field.Renew();
+  field.Reflect(name, *this);
 }
 
 void JsonFieldReader::CheckUnknown(const Frame& frame) const {

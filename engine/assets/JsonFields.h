@@ -3,7 +3,8 @@
 // One JSON object per struct with one member per field in declaration order (ordered_json keeps
 // it); arrays and vectors are JSON arrays; enums are their integer values; math types are objects:
 // Vector2 {x,y}, Vector3 {x,y,z}, Vector4 and Quaternion {x,y,z,w}, Color and Color32 {r,g,b,a},
-// Rect {x,y,width,height}, Bounds {m_Center,m_Extent}. Floats are written in their shortest
+// Rect {x,y,width,height}, Bounds {m_Center,m_Extent}. A shared_ptr is written as its pointee (a
+// null one as a default value) and read into a new object when its member is present. Floats are written in their shortest
 // round-trip form ("0.1", "1920.0"). References and asset keys are written and read by hooks,
 // since their form depends on the file (local ids in scenes, instance ids in plain JSON).
 //
@@ -56,6 +57,7 @@ class JsonFieldWriter final : public Reflector {
   bool BeginStruct(const char* name) override;
   void EndStruct() override;
   void OnArray(const char* name, const ArrayField& field) override;
+  void OnShared(const char* name, const SharedField& field) override;
 
   // The JSON of one plain value field.
   static Json ValueToJson(const ValueField& field);
@@ -88,6 +90,7 @@ class JsonFieldReader final : public Reflector {
   bool BeginStruct(const char* name) override;
   void EndStruct() override;
   void OnArray(const char* name, const ArrayField& field) override;
+  void OnShared(const char* name, const SharedField& field) override;
 
   // After the root's Reflect: fails on members no field claimed (strict readers only).
   void Finish();

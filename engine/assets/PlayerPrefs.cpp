@@ -94,6 +94,8 @@ Store& Loaded() {
   if (s.loaded) return s;
   s.loaded = true;
   const fs::path file = PlayerPrefs::FilePath();
+  // A write cut short by a crash leaves its temporary file; the previous file still stands.
+  AtomicFile::RemoveStrayTemporaries(file);
   std::error_code ec;
   if (!fs::exists(file, ec)) return s;
   std::ifstream in(file, std::ios::binary);

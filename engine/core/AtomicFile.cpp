@@ -57,6 +57,21 @@ void AtomicFile::SetFaultHookForTests(FaultHook hook) {
   h.hook = std::move(hook);
 }
 
+int AtomicFile::RemoveStrayTemporaries(const std::filesystem::path& path) {
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::string prefix = "." + path.filename().string() + ".tmp-";
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && it->is_regular_file(ec)) {
+      std::error_code removeError;
+      if (std::filesystem::remove(it->path(), removeError)) ++removed;
+    }
+  }
+  return removed;
+}
+
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   // The temporary name stays within the 255-byte file-name limit however long the target's name is.

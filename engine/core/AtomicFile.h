@@ -21,6 +21,10 @@ class AtomicFile {
   // failure at SyncDirectory the new content is in place but its durability is not assured.
   static void Write(const std::filesystem::path& path, std::string_view bytes);
 
+  // Removes the temporary files that writes of path left behind when the process died mid-write
+  // (".<name>.tmp-*" beside it); returns how many were removed. Never touches path itself.
+  static int RemoveStrayTemporaries(const std::filesystem::path& path);
+
   // Test hook: called at each step (after it succeeded; for Rename, just before it); returning false
   // makes that step fail as if its system call had (EIO). Empty to turn off. Not for game code.
   using FaultHook = std::function<bool(Step step)>;

@@ -34,6 +34,10 @@ void Reflector::OnArray(const char* name, const ArrayField& field) {
   for (size_t i = 0; i < n; ++i) field.Element(i, *this);
 }
 
+void Reflector::OnShared(const char* name, const SharedField& field) {
+  if (!field.IsNull()) field.Reflect(name, *this);
+}
+
 namespace {
 class RefClearer final : public Reflector {
  public:

@@ -4,13 +4,15 @@
 // One mechanism serves scene loading, cloning, the JSON form of plain data, clearing references
 // on destruction, and the developer console's inspector: each of those is a Reflector subclass
 // that overrides the hooks it needs. Field kinds: bool, integers, float, double, string, enums,
-// math types, Ref<T> to engine objects, AssetRef<T> (assets by key), arrays and vectors, and
-// nested structs with a Reflect. A reflector that writes or reads data says so through Purpose(),
+// math types, Ref<T> to engine objects, AssetRef<T> (assets by key), arrays and vectors, nested
+// structs with a Reflect, and std::shared_ptr<T> of any of those (a loaded value is a new T, so a
+// list or record that callers hold keeps its identity until the holder is replaced). A reflector that writes or reads data says so through Purpose(),
 // and the serialisation callbacks of nested structs run around it (ISerializationCallbackReceiver.h).
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -91,6 +93,18 @@ struct AssetField {
 
 class Reflector;
 
+// A std::shared_ptr<T> field, type-erased.
+struct SharedField {
+  void* ptr;  // the std::shared_ptr<T>
+  bool (*isNull)(void* ptr);
+  void (*renew)(void* ptr);  // points it at a new default T
+  void (*reflect)(void* ptr, const char* name, Reflector& r);  // r.Field(name, *pointee)
+  void (*reflectDefault)(const char* name, Reflector& r);      // r.Field(name, a temporary default T)
+  bool IsNull() const { return isNull(ptr); }
+  void Renew() const { renew(ptr); }
+  void Reflect(const char* name, Reflector& r) const { reflect(ptr, name, r); }
+};
+
 // A std::vector or std::array field, type-erased.
 struct ArrayField {
   void* data;
@@ -130,6 +144,8 @@ class Reflector {
   virtual void EndStruct() {}
   // The default visits every element in order.
   virtual void OnArray(const char* name, const ArrayField& field);
+  // The default visits the pointee as field `name` (nothing when null). Readers renew it first.
+  virtual void OnShared(const char* name, const SharedField& field);
 };
 
 namespace detail {
@@ -145,6 +161,13 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
+  using Element = T;
+};
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
   using Element = T;
 };
 
@@ -249,6 +272,15 @@ void Reflector::Field(const char* name, T& value) {
                         return true;
                       },
                       [](void* d, size_t i, Reflector& r) { r.Field("", (*static_cast<T*>(d))[i]); }});
+  } else if constexpr (detail::IsSharedPtr<T>::value) {
+    using E = typename detail::IsSharedPtr<T>::Element;
+    OnShared(name, SharedField{&value, [](void* p) { return !*static_cast<T*>(p); },
+                               [](void* p) { *static_cast<T*>(p) = std::make_shared<E>(); },
+                               [](void* p, const char* n, Reflector& r) { r.Field(n, **static_cast<T*>(p)); },
+                               [](const char* n, Reflector& r) {
+                                 E temporary{};
+                                 r.Field(n, temporary);
+                               }});
   } else if constexpr (detail::IsStdArray<T>::value) {
     OnArray(name, ArrayField{&value, [](void* d) { return static_cast<T*>(d)->size(); },
                              [](void* d, size_t n) { return n == static_cast<T*>(d)->size(); },

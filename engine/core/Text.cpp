@@ -104,6 +104,15 @@ int Text::CompareOrdinalUtf16(std::string_view a, std::string_view b) {
   return 0;
 }
 
+bool Text::IsValidUtf8(std::string_view utf8) {
+  for (size_t pos = 0; pos < utf8.size();) {
+    const size_t start = pos;
+    // U+FFFD spelt out is valid; a replacement for one bad byte is not.
+    if (Decode(utf8, pos) == Replacement && pos - start != 3) return false;
+  }
+  return true;
+}
+
 std::u16string Text::ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());

@@ -16,6 +16,8 @@ class Text {
   static size_t Utf16Length(std::string_view utf8);
   // Ordinal comparison of the UTF-16 forms of a and b (String.CompareOrdinal): <0, 0 or >0.
   static int CompareOrdinalUtf16(std::string_view a, std::string_view b);
+  // True when utf8 is well-formed UTF-8 throughout (strict, as above).
+  static bool IsValidUtf8(std::string_view utf8);
   // utf8 as UTF-16.
   static std::u16string ToUtf16(std::string_view utf8);
   // utf16 as UTF-8; unpaired surrogates become U+FFFD.

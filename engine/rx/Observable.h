@@ -2,7 +2,7 @@
 // Observable<T>: a stream of values, after the reactive kit the game was designed around. Subscribing
 // returns a disposable that ends the subscription (dropping it does not). Observers receive OnNext
 // values, then at most one OnError or OnCompleted. Everything runs on the main thread; time-based
-// operators count scaled frame time at Update timing.
+// operators count frame time at Update timing, scaled unless they are given FrameClock::Unscaled.
 //
 // [SECTION] Observer, Unit, Pair
 // [SECTION] Observable and its operators: Where, Select, DistinctUntilChanged, Skip, Pairwise,
@@ -23,6 +23,10 @@
 namespace engine::rx {
 
 // [SECTION] Observer, Unit, Pair
+
+// Which frame clock a time-based operator counts: scaled game time (paused with the time scale) or
+// unscaled time (runs on while the game is paused).
+enum class FrameClock { Scaled, Unscaled };
 
 // The value of streams that only signal.
 struct Unit {
@@ -158,8 +162,8 @@ class Observable {
       });
     });
   }
-  // The latest value once `seconds` pass without a newer one (scaled time).
-  Observable Throttle(float seconds) const;
+  // The latest value once `seconds` pass without a newer one, counted on `clock`.
+  Observable Throttle(float seconds, FrameClock clock = FrameClock::Scaled) const;
   // Every value `seconds` later (scaled time), in order; completion follows the last value.
   Observable Delay(float seconds) const;
   // One upstream subscription shared by all subscribers, made by the first and ended with the last.
@@ -212,14 +216,14 @@ Observable<T> Merge(Observable<T> first, More... more) {
 
 
 namespace detail {
-// Runs fn after `seconds` of scaled time unless token is cancelled first.
-void RunAfter(float seconds, CancellationToken token, std::function<void()> fn);
+// Runs fn after `seconds` of time on `clock` unless token is cancelled first.
+void RunAfter(float seconds, CancellationToken token, std::function<void()> fn, FrameClock clock = FrameClock::Scaled);
 }  // namespace detail
 
 template <class T>
-Observable<T> Observable<T>::Throttle(float seconds) const {
+Observable<T> Observable<T>::Throttle(float seconds, FrameClock clock) const {
   Observable source = *this;
-  return Observable([source, seconds](ObserverPtr<T> observer) {
+  return Observable([source, seconds, clock](ObserverPtr<T> observer) {
     struct State {
       std::optional<T> latest;
       CancellationTokenSource timer;
@@ -227,13 +231,16 @@ Observable<T> Observable<T>::Throttle(float seconds) const {
     auto sink = std::make_shared<Sink<T>>(std::move(observer));
     auto state = std::make_shared<State>();
     auto inner = source.Subscribe(
-        [sink, state, seconds](const T& v) {
+        [sink, state, seconds, clock](const T& v) {
           state->latest = v;
           state->timer.Cancel();
           state->timer = CancellationTokenSource();
-          detail::RunAfter(seconds, state->timer.Token(), [sink, state] {
-            if (auto v2 = std::exchange(state->latest, std::nullopt)) sink->OnNext(*v2);
-          });
+          detail::RunAfter(
+              seconds, state->timer.Token(),
+              [sink, state] {
+                if (auto v2 = std::exchange(state->latest, std::nullopt)) sink->OnNext(*v2);
+              },
+              clock);
         },
         [sink, state](std::exception_ptr e) {
           state->timer.Cancel();

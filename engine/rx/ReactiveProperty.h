@@ -1,11 +1,13 @@
 #pragma once
 // ReactiveProperty<T>: a value that publishes its changes. A plain set notifies only when the value
 // changes; SetValueAndForceNotify always notifies. A subscriber receives the current value first
-// (Skip(1) leaves it out). Dispose completes the subscribers and keeps the value.
+// (Skip(1) leaves it out). Dispose completes the subscribers and keeps the value. As a reflected
+// field it is an object with one member, `value`; a read sets it as a plain set does.
 
 #include <memory>
 #include <utility>
 
+#include "engine/core/Reflector.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 
@@ -54,6 +56,17 @@ class ReactiveProperty final : public IDisposable {
   template <class F>
   auto Select(F selector) const {
     return AsObservable().Select(std::move(selector));
+  }
+
+  // The one serialised member, `value`. A read goes through SetValue, so subscribers see a change.
+  void Reflect(Reflector& r) {
+    if (r.Purpose() == ReflectPurpose::Load) {
+      T read = m_value;
+      r.Field("value", read);
+      SetValue(std::move(read));
+    } else {
+      r.Field("value", m_value);
+    }
   }
 
   // Completes every subscriber; the value stays readable.

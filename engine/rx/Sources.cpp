@@ -24,11 +24,11 @@ Task<> EveryFrame(std::function<bool()> tick, CancellationToken token) {
 void RunEveryFrame(std::function<bool()> tick, CancellationToken token) { EveryFrame(std::move(tick), std::move(token)).Forget(); }
 
 namespace detail {
-void RunAfter(float seconds, CancellationToken token, std::function<void()> fn) {
+void RunAfter(float seconds, CancellationToken token, std::function<void()> fn, FrameClock clock) {
   auto elapsed = std::make_shared<double>(0.0);
   RunEveryFrame(
-      [elapsed, seconds, fn] {
-        *elapsed += Time::DeltaTime();
+      [elapsed, seconds, fn, clock] {
+        *elapsed += clock == FrameClock::Unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime();
         if (*elapsed + 1e-6 < seconds) return true;
         fn();
         return false;

@@ -6,6 +6,7 @@
 #include "engine/assets/JsonUtility.h"
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
+#include "engine/rx/ReactiveProperty.h"
 
 namespace {
 
@@ -121,6 +122,55 @@ TEST(JsonUtilityTest, BadTextThrowsNamingThePosition) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
+}
+
+struct Counted {
+  std::string Id;
+  engine::rx::ReactiveProperty<int32_t> Counter;
+  void Reflect(engine::Reflector& r) {
+    r.Field("Id", Id);
+    r.Field("Counter", Counter);
+  }
+};
+
+struct Holder {
+  std::shared_ptr<std::vector<int32_t>> List = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{1, 2});
+  std::vector<std::shared_ptr<Counted>> Records;
+  std::shared_ptr<Counted> Missing;
+  void Reflect(engine::Reflector& r) {
+    r.Field("List", List);
+    r.Field("Records", Records);
+    r.Field("Missing", Missing);
+  }
+};
+
+TEST(JsonUtilityTest, SharedPointersAreTheirPointeeAndReadAsNewObjects) {
+  Holder h;
+  h.Records.push_back(std::make_shared<Counted>());
+  h.Records[0]->Id = "a";
+  h.Records[0]->Counter.SetValue(3);
+  const std::string text = engine::JsonUtility::ToJson(h);
+  EXPECT_EQ(text, R"({"List":[1,2],"Records":[{"Id":"a","Counter":{"value":3}}],"Missing":{"Id":"","Counter":{"value":0}}})");
+
+  // A held list keeps its contents: the read gives the holder a new one.
+  std::shared_ptr<std::vector<int32_t>> held = h.List;
+  engine::JsonUtility::FromJsonOverwrite(R"({"List":[7]})", h);
+  EXPECT_EQ(*h.List, std::vector<int32_t>{7});
+  EXPECT_EQ(*held, (std::vector<int32_t>{1, 2}));
+  EXPECT_NE(held, h.List);
+
+  // An absent member keeps the object; the counter's subscribers see a read.
+  std::vector<int32_t> seen;
+  auto sub = h.Records[0]->Counter.Skip(1).Subscribe([&](const int32_t& v) { seen.push_back(v); });
+  engine::JsonUtility::FromJsonOverwrite(R"({"Counter":{"value":9}})", *h.Records[0]);
+  EXPECT_EQ(seen, std::vector<int32_t>{9});
+  sub->Dispose();
+  const Holder back = engine::JsonUtility::FromJson<Holder>(text);
+  ASSERT_EQ(back.Records.size(), 1u);
+  EXPECT_EQ(back.Records[0]->Counter.Value(), 3);
+  ASSERT_TRUE(back.Missing);
+  EXPECT_EQ(back.Missing->Id, "");
+  EXPECT_THROW(engine::JsonUtility::FromJson<Holder>(R"({"Records":[{"Counter":5}]})"), engine::ArgumentException);
 }
 
 }  // namespace

@@ -78,4 +78,17 @@ TEST_F(AtomicFileTest, MissingDirectoryFailsWithoutCreatingAnything) {
   EXPECT_FALSE(std::filesystem::exists(world.DataDir() / "absent"));
 }
 
+TEST_F(AtomicFileTest, StrayTemporariesOfOneFileAreRemoved) {
+  AtomicFile::Write(file, "kept");
+  for (const char* name : {".settings.json.tmp-aB3xYz", ".settings.json.tmp-000000", ".other.json.tmp-aB3xYz",
+                           ".settings.json.tmp-long-name"}) {
+    std::ofstream(world.DataDir() / name) << "partial";
+  }
+  EXPECT_EQ(AtomicFile::RemoveStrayTemporaries(file), 2);
+  EXPECT_EQ(ReadAll(file), "kept");
+  EXPECT_TRUE(std::filesystem::exists(world.DataDir() / ".other.json.tmp-aB3xYz"));
+  EXPECT_TRUE(std::filesystem::exists(world.DataDir() / ".settings.json.tmp-long-name"));
+  EXPECT_EQ(AtomicFile::RemoveStrayTemporaries(world.DataDir() / "absent" / "x.json"), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/rx/Rx.h"
 #include "engine/testing/TestWorld.h"
 
@@ -155,6 +156,21 @@ TEST(OperatorTest, ThrottleEmitsTheLatestAfterQuietTime) {
   EXPECT_TRUE(out.empty());
   world.StepSeconds(0.05f);
   EXPECT_EQ(out, std::vector<int>{2});
+}
+
+TEST(OperatorTest, ThrottleOnTheUnscaledClockRunsWhilePaused) {
+  TestWorld world;
+  engine::Time::SetTimeScale(0.0f);
+  Subject<int> subject;
+  std::vector<int> scaled, unscaled;
+  auto a = subject.AsObservable().Throttle(0.1f).Subscribe([&](const int& v) { scaled.push_back(v); });
+  auto b = subject.AsObservable().Throttle(0.1f, FrameClock::Unscaled).Subscribe([&](const int& v) { unscaled.push_back(v); });
+  subject.OnNext(7);
+  world.StepSeconds(0.12f);
+  EXPECT_TRUE(scaled.empty()) << "scaled time stands still at time scale 0";
+  EXPECT_EQ(unscaled, std::vector<int>{7});
+  a->Dispose();
+  b->Dispose();
 }
 
 TEST(OperatorTest, DelayShiftsEveryValueInOrder) {
