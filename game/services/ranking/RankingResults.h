@@ -49,6 +49,10 @@ class RankingEntriesResult
     : public RankingResultBase<RankingEntriesResult, std::optional<std::vector<RankingEntry>>> {
  public:
   using RankingResultBase::RankingResultBase;
+  // Status 1 always carries a list (Success({}) is an empty list, not an empty payload).
+  static RankingEntriesResult Success(std::vector<RankingEntry> entries) {
+    return RankingEntriesResult(RankingStatus::Success, std::move(entries));
+  }
   const std::optional<std::vector<RankingEntry>>& Entries() const noexcept { return payload(); }
 };
 
@@ -56,6 +60,9 @@ class RankingBoardResult
     : public RankingResultBase<RankingBoardResult, std::optional<std::vector<RankingEntriesResult>>> {
  public:
   using RankingResultBase::RankingResultBase;
+  static RankingBoardResult Success(std::vector<RankingEntriesResult> categories) {
+    return RankingBoardResult(RankingStatus::Success, std::move(categories));
+  }
   const std::optional<std::vector<RankingEntriesResult>>& Categories() const noexcept { return payload(); }
 };
 

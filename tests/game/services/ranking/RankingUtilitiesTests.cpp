@@ -26,7 +26,7 @@ TEST(RankingResultsTest, DefaultsAndNamedResults) {
   EXPECT_EQ(RankingEntriesResult::TimedOut().Status(), RankingStatus::TimedOut);
   EXPECT_EQ(RankingBoardResult::NotInitialized().Status(), RankingStatus::NotInitialized);
   EXPECT_FALSE(RankingBoardResult::Failed().Categories().has_value());
-  const RankingEntriesResult none = RankingEntriesResult::Success(std::vector<RankingEntry>{});
+  const RankingEntriesResult none = RankingEntriesResult::Success({});
   EXPECT_TRUE(none.Entries().has_value()) << "a successful empty list is a list";
   for (int s = 0; s <= 5; ++s) EXPECT_EQ(IsFailure(static_cast<RankingStatus>(s)), s >= 2) << s;
 }
