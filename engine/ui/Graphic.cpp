@@ -10,7 +10,18 @@
 
 namespace engine::ui {
 
+void VertexHelper::SetTexture(const Texture2D* texture) {
+  if (!m_subMeshes.empty() && m_subMeshes.back().texture == texture) return;
+  if (!m_subMeshes.empty() && m_subMeshes.back().indexCount == 0) {
+    m_subMeshes.back().texture = texture;
+    return;
+  }
+  m_subMeshes.push_back({texture, static_cast<uint32_t>(m_indices.size()), 0});
+}
+
 void VertexHelper::AddTriangle(int a, int b, int c) {
+  if (m_subMeshes.empty()) m_subMeshes.push_back({nullptr, static_cast<uint32_t>(m_indices.size()), 0});
+  m_subMeshes.back().indexCount += 3;
   m_indices.push_back(static_cast<uint32_t>(a));
   m_indices.push_back(static_cast<uint32_t>(b));
   m_indices.push_back(static_cast<uint32_t>(c));
@@ -81,8 +92,8 @@ void Graphic::Rebuild() {
   RectTransform* rt = GetRectTransform();
   if (!rt) return;
   const engine::Rect rect = rt->GetRect();
+  m_mesh.SetTexture(MainTexture());
   OnPopulateMesh(m_mesh, rect);
-  m_indices = m_mesh.Indices();
   // Into the canvas's world space (every ancestor's rectangle is up to date after the layout pass).
   const Matrix4x4 m = rt->LocalToWorldMatrix();
   float minX = 0, minY = 0, maxX = 0, maxY = 0;

@@ -18,13 +18,24 @@ namespace engine::ui {
 class Canvas;
 class RectTransform;
 
-// Collects a mesh in local space: vertices and triangles.
+// A run of a mesh's triangles drawn with one texture.
+struct SubMesh {
+  const Texture2D* texture = nullptr;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+// Collects a mesh in local space: vertices and triangles, in runs of one texture each (a text draws
+// from the atlases of several fonts).
 class VertexHelper {
  public:
   void Clear() {
     m_vertices.clear();
     m_indices.clear();
+    m_subMeshes.clear();
   }
+  // The triangles added from now on sample texture.
+  void SetTexture(const Texture2D* texture);
   int CurrentVertCount() const noexcept { return static_cast<int>(m_vertices.size()); }
   void AddVert(Vector2 position, Color32 color, Vector2 uv) { m_vertices.push_back({position, uv, color}); }
   void AddTriangle(int a, int b, int c);
@@ -33,10 +44,13 @@ class VertexHelper {
   std::vector<UiVertex>& Vertices() noexcept { return m_vertices; }
   const std::vector<UiVertex>& Vertices() const noexcept { return m_vertices; }
   std::vector<uint32_t>& Indices() noexcept { return m_indices; }
+  const std::vector<uint32_t>& Indices() const noexcept { return m_indices; }
+  const std::vector<SubMesh>& SubMeshes() const noexcept { return m_subMeshes; }
 
  private:
   std::vector<UiVertex> m_vertices;
   std::vector<uint32_t> m_indices;
+  std::vector<SubMesh> m_subMeshes;
 };
 
 class Graphic : public Behaviour {
@@ -67,7 +81,8 @@ class Graphic : public Behaviour {
   bool IsVerticesDirty() const noexcept { return m_verticesDirty; }
   // The mesh in world space (screen pixels for screen-space canvases).
   const std::vector<UiVertex>& WorldVertices() const noexcept { return m_mesh.Vertices(); }
-  const std::vector<uint32_t>& Indices() const noexcept { return m_indices; }
+  const std::vector<uint32_t>& Indices() const noexcept { return m_mesh.Indices(); }
+  const std::vector<SubMesh>& SubMeshes() const noexcept { return m_mesh.SubMeshes(); }
   // The world rectangle of its RectTransform at the last rebuild.
   const engine::Rect& WorldRect() const noexcept { return m_worldRect; }
   // The bounds of its mesh at the last rebuild.
@@ -93,7 +108,6 @@ class Graphic : public Behaviour {
   bool m_verticesDirty = true;
   bool m_registered = false;
   VertexHelper m_mesh;
-  std::vector<uint32_t> m_indices;
   engine::Rect m_worldRect;
   engine::Rect m_meshBounds;
 };

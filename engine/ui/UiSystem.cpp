@@ -11,6 +11,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FontAsset.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectMask2D.h"
@@ -26,6 +27,8 @@ struct State {
   std::vector<Canvas*> roots;
   std::vector<Graphic*> graphics;
   std::vector<Graphic*> dirtyGraphics;
+  std::vector<Graphic*> rebuilding;
+  uint64_t atlasGeneration = 0;
   bool layoutDirty = true;
   bool batchDirty = true;
   int screenWidth = -1, screenHeight = -1;
@@ -177,27 +180,12 @@ void Emit(State& s, Graphic* g, float alpha, bool clipped, const engine::Rect& c
   if (verts.empty() || alpha <= 0) return;
   if (clipped && !clip.Overlaps(g->MeshBounds())) return;  // wholly masked away
   UiDrawList& list = s.drawList;
-  const Texture2D* texture = g->MainTexture();
   int cx = 0, cy = 0, cw = 0, ch = 0;
   if (clipped) {
     cx = static_cast<int>(std::floor(clip.XMin()));
     cy = static_cast<int>(std::floor(clip.YMin()));
     cw = static_cast<int>(std::ceil(clip.XMax())) - cx;
     ch = static_cast<int>(std::ceil(clip.YMax())) - cy;
-  }
-  const bool joins = !list.batches.empty() && list.batches.back().texture == texture && list.batches.back().clip == clipped &&
-                     (!clipped || (list.batches.back().clipX == cx && list.batches.back().clipY == cy &&
-                                   list.batches.back().clipWidth == cw && list.batches.back().clipHeight == ch));
-  if (!joins) {
-    UiBatch b;
-    b.texture = texture;
-    b.firstIndex = static_cast<uint32_t>(list.indices.size());
-    b.clip = clipped;
-    b.clipX = cx;
-    b.clipY = cy;
-    b.clipWidth = cw;
-    b.clipHeight = ch;
-    list.batches.push_back(b);
   }
   const uint32_t base = static_cast<uint32_t>(list.vertices.size());
   if (alpha >= 1) {
@@ -208,8 +196,27 @@ void Emit(State& s, Graphic* g, float alpha, bool clipped, const engine::Rect& c
       list.vertices.push_back(v);
     }
   }
-  for (uint32_t i : g->Indices()) list.indices.push_back(base + i);
-  list.batches.back().indexCount += static_cast<uint32_t>(g->Indices().size());
+  const auto& indices = g->Indices();
+  for (const SubMesh& sub : g->SubMeshes()) {
+    if (sub.indexCount == 0) continue;
+    const bool joins = !list.batches.empty() && list.batches.back().texture == sub.texture &&
+                       list.batches.back().clip == clipped &&
+                       (!clipped || (list.batches.back().clipX == cx && list.batches.back().clipY == cy &&
+                                     list.batches.back().clipWidth == cw && list.batches.back().clipHeight == ch));
+    if (!joins) {
+      UiBatch b;
+      b.texture = sub.texture;
+      b.firstIndex = static_cast<uint32_t>(list.indices.size());
+      b.clip = clipped;
+      b.clipX = cx;
+      b.clipY = cy;
+      b.clipWidth = cw;
+      b.clipHeight = ch;
+      list.batches.push_back(b);
+    }
+    for (uint32_t i = sub.firstIndex; i < sub.firstIndex + sub.indexCount; ++i) list.indices.push_back(base + indices[i]);
+    list.batches.back().indexCount += sub.indexCount;
+  }
 }
 
 void Walk(State& s, Canvas* canvas, RectTransform* rt, float alpha, bool blocks, bool clipped, engine::Rect clip) {
@@ -312,6 +319,7 @@ void UiSystem::RemoveGraphic(Graphic* graphic) {
   State& s = S();
   Erase(s.graphics, graphic);
   Erase(s.dirtyGraphics, graphic);
+  std::replace(s.rebuilding.begin(), s.rebuilding.end(), graphic, static_cast<Graphic*>(nullptr));
   for (DrawnGraphic& d : s.drawOrder) {
     if (d.graphic == graphic) d.graphic = nullptr;
   }
@@ -349,16 +357,20 @@ void UiSystem::Update() {
     ++s.stats.layoutPasses;
     s.layoutDirty = false;  // the pass's own settings need no second pass
   }
-  if (!s.dirtyGraphics.empty()) {
-    // Rebuilding may mark more (a text's atlas grew): take the list first.
-    std::vector<Graphic*> dirty;
-    dirty.swap(s.dirtyGraphics);
-    for (Graphic* g : dirty) {
-      if (!g->IsVerticesDirty() || !g->IsActiveAndEnabled()) continue;
+  // Rebuilding a text may grow a glyph atlas, which moves every text's texture coordinates and
+  // replaces the page's texture: then everything rebuilds once more.
+  for (int round = 0; round < 3 && !s.dirtyGraphics.empty(); ++round) {
+    std::swap(s.dirtyGraphics, s.rebuilding);
+    for (Graphic* g : s.rebuilding) {
+      if (!g || !g->IsVerticesDirty() || !g->IsActiveAndEnabled()) continue;
       g->Rebuild();
       ++s.stats.rebuiltGraphics;
     }
-    if (s.dirtyGraphics.empty()) s.dirtyGraphics.swap(dirty), s.dirtyGraphics.clear();
+    s.rebuilding.clear();
+    if (FontAsset::AtlasGeneration() != s.atlasGeneration) {
+      s.atlasGeneration = FontAsset::AtlasGeneration();
+      for (Graphic* g : s.graphics) g->SetVerticesDirty();
+    }
   }
   if (s.batchDirty) {
     s.batchDirty = false;

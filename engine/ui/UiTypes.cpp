@@ -5,6 +5,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/FontAsset.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -24,6 +28,10 @@ void RegisterTypes_engine_ui() {
   ENGINE_COMPONENT(VerticalLayoutGroup);
   ENGINE_COMPONENT(GridLayoutGroup);
   ENGINE_COMPONENT(ContentSizeFitter);
+  ENGINE_COMPONENT(Image);
+  ENGINE_COMPONENT(RawImage);
+  ENGINE_COMPONENT(Text);
+  ENGINE_ASSET(FontAsset);
 }
 
 }  // namespace engine
