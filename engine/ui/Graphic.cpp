@@ -50,6 +50,18 @@ void Graphic::SetColor(const engine::Color& color) {
   SetVerticesDirty();
 }
 
+void Graphic::SetCrossFadeColor(const engine::Color& tint) {
+  if (tint == m_tint) return;
+  m_tint = tint;
+  SetVerticesDirty();
+}
+
+void Graphic::SetCrossFadeAlpha(float alpha) {
+  if (alpha == m_fadeAlpha) return;
+  m_fadeAlpha = alpha;
+  SetVerticesDirty();
+}
+
 void Graphic::SetRaycastTarget(bool value) {
   m_raycastTarget = value;
   UiSystem::SetBatchDirty();

@@ -62,6 +62,13 @@ class Graphic : public Behaviour {
   bool RaycastTarget() const noexcept { return m_raycastTarget; }
   void SetRaycastTarget(bool value);
 
+  // The transition tint (a selectable's colour block) and fade alpha (a toggle's checkmark): they
+  // multiply the colour when drawn, and are not saved with the graphic.
+  const engine::Color& CrossFadeColor() const noexcept { return m_tint; }
+  void SetCrossFadeColor(const engine::Color& tint);
+  float CrossFadeAlpha() const noexcept { return m_fadeAlpha; }
+  void SetCrossFadeAlpha(float alpha);
+
   RectTransform* GetRectTransform() const;
   // The nearest enabled canvas above (or on) this object, or null.
   Canvas* GetCanvas() const;
@@ -99,11 +106,17 @@ class Graphic : public Behaviour {
   // Builds the mesh in local space; the default is one quad over the rectangle in the colour.
   virtual void OnPopulateMesh(VertexHelper& vh, const engine::Rect& rect);
   // The colour every vertex starts from.
-  Color32 VertexColor() const { return Color32(m_color); }
+  Color32 VertexColor() const {
+    engine::Color c = m_color * m_tint;
+    c.a *= m_fadeAlpha;
+    return Color32(c);
+  }
 
  private:
   friend class UiSystem;
   engine::Color m_color = engine::Color::White();
+  engine::Color m_tint = engine::Color::White();
+  float m_fadeAlpha = 1;
   bool m_raycastTarget = true;
   bool m_verticesDirty = true;
   bool m_registered = false;

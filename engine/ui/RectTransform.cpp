@@ -64,6 +64,7 @@ void RectTransform::Recompute() {
   p.x = local.x;
   p.y = local.y;
   SetLocalPosition(p);
+  m_pass.position = p;  // written here, not from outside: the pose watch must not take it for a move
   m_rect = engine::Rect(-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y);
   m_dirty = false;
 }

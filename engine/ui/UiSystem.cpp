@@ -351,12 +351,7 @@ void UiSystem::Update() {
   }
   if (s.batchDirty || s.layoutDirty) RebuildRoots(s);
   for (Canvas* c : s.roots) WatchPoses(c->GetRectTransform());
-  if (s.layoutDirty) {
-    s.layoutDirty = false;
-    for (Canvas* c : s.roots) LayoutCanvas(c, w, h);
-    ++s.stats.layoutPasses;
-    s.layoutDirty = false;  // the pass's own settings need no second pass
-  }
+  EnsureLayout();
   // Rebuilding a text may grow a glyph atlas, which moves every text's texture coordinates and
   // replaces the page's texture: then everything rebuilds once more.
   for (int round = 0; round < 3 && !s.dirtyGraphics.empty(); ++round) {
@@ -376,6 +371,16 @@ void UiSystem::Update() {
     s.batchDirty = false;
     Batch(s);
   }
+}
+
+void UiSystem::EnsureLayout() {
+  State& s = S();
+  if (!s.layoutDirty) return;
+  RebuildRoots(s);
+  s.layoutDirty = false;
+  for (Canvas* c : s.roots) LayoutCanvas(c, Screen::Width(), Screen::Height());
+  ++s.stats.layoutPasses;
+  s.layoutDirty = false;  // the pass's own settings need no second pass
 }
 
 const UiDrawList& UiSystem::DrawList() { return S().drawList; }

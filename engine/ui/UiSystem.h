@@ -64,6 +64,10 @@ class UiSystem {
   static void NotifyInteractableChanged();
   static void SetInteractableChangedHook(void (*hook)());
 
+  // Runs the layout pass now when anything asked for one (scroll views read content sizes between
+  // frames).
+  static void EnsureLayout();
+
   // The frame's work, now (what the player loop runs; tests and benchmarks call it directly).
   static void Update();
 
