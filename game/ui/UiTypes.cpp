@@ -1,8 +1,12 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/CommitHashText.h"
 #include "game/ui/TweenPanel.h"
 
 namespace engine {
 
-void RegisterTypes_game_ui() { TypeRegistry::Register<game::TweenPanel>("TweenPanel"); }
+void RegisterTypes_game_ui() {
+  TypeRegistry::Register<game::TweenPanel>("TweenPanel");
+  TypeRegistry::Register<game::CommitHashText>("CommitHashText");
+}
 
 }  // namespace engine
