@@ -38,10 +38,11 @@ void Canvas::SetSortingOrder(int order) {
 }
 
 float Canvas::ScaleFactor() const {
-  if (!IsRootCanvas()) {
-    if (auto* root = const_cast<Canvas*>(this)->RootCanvas(); root && root != this) return root->ScaleFactor();
+  if (m_rootGeneration != UiSystem::HierarchyGeneration()) {
+    m_root = const_cast<Canvas*>(this)->RootCanvas();
+    m_rootGeneration = UiSystem::HierarchyGeneration();
   }
-  return m_scaleFactor;
+  return m_root && m_root != this ? m_root->m_scaleFactor : m_scaleFactor;
 }
 
 void Canvas::SetScaleFactor(float factor) {

@@ -54,6 +54,8 @@ class Canvas final : public Behaviour {
   float m_referencePixelsPerUnit = 100.0f;
   float m_scaleFactor = 1.0f;
   int m_lastWidth = -1, m_lastHeight = -1;
+  mutable Canvas* m_root = nullptr;  // found at m_rootGeneration of the hierarchy
+  mutable uint64_t m_rootGeneration = 0;
 };
 
 }  // namespace engine::ui

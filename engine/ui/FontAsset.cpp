@@ -302,9 +302,10 @@ const Glyph* FontAsset::Rasterise(uint32_t glyphIndex, int pixelSize, uint64_t k
   return &m_glyphs.emplace(key, g).first->second;
 }
 
-const Glyph* FontAsset::Find(uint32_t codePoint, int pixelSize, FontAsset** owner, std::vector<FontAsset*>& visited) {
-  if (std::find(visited.begin(), visited.end(), this) != visited.end()) return nullptr;
-  visited.push_back(this);
+const Glyph* FontAsset::Find(uint32_t codePoint, int pixelSize, FontAsset** owner, Visited& visited) {
+  if (std::find(visited.assets, visited.assets + visited.count, this) != visited.assets + visited.count) return nullptr;
+  if (visited.count == 16) return nullptr;  // a chain this long is a loop in all but name
+  visited.assets[visited.count++] = this;
   if (OpenFace()) {
     if (const FT_UInt index = FT_Get_Char_Index(m_face->face, codePoint); index != 0) {
       const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | index;
@@ -313,16 +314,31 @@ const Glyph* FontAsset::Find(uint32_t codePoint, int pixelSize, FontAsset** owne
       return Rasterise(index, pixelSize, key);
     }
   }
-  for (FontAsset* f : FallbackFontAssets()) {
-    if (const Glyph* g = f->Find(codePoint, pixelSize, owner, visited)) return g;
+  for (const auto& f : m_fallbackFontAssetTable) {
+    if (FontAsset* a = f.Asset()) {
+      if (const Glyph* g = a->Find(codePoint, pixelSize, owner, visited)) return g;
+    }
+  }
+  for (const auto& f : m_runtimeFallbacks) {
+    if (FontAsset* a = f.Get()) {
+      if (const Glyph* g = a->Find(codePoint, pixelSize, owner, visited)) return g;
+    }
   }
   return nullptr;
 }
 
 const Glyph* FontAsset::GetGlyph(uint32_t codePoint, int pixelSize, FontAsset** owner) {
   pixelSize = std::clamp(pixelSize, 1, 1024);
-  std::vector<FontAsset*> visited;
-  if (const Glyph* g = Find(codePoint, pixelSize, owner, visited)) return g;
+  const uint64_t charKey = (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
+  if (auto it = m_chars.find(charKey); it != m_chars.end()) {
+    *owner = it->second.owner;
+    return it->second.glyph;
+  }
+  Visited visited;
+  if (const Glyph* g = Find(codePoint, pixelSize, owner, visited)) {
+    m_chars.emplace(charKey, CharEntry{*owner, g});
+    return g;
+  }
   if (m_loggedMissing.insert(codePoint).second) {
     Log::Warning(fmt::format("the font asset '{}' and its fallbacks have no glyph for U+{:04X}: it is drawn as a box",
                              Name(), codePoint));
@@ -331,8 +347,10 @@ const Glyph* FontAsset::GetGlyph(uint32_t codePoint, int pixelSize, FontAsset** 
     if (f->OpenFace()) {
       const uint64_t key = static_cast<uint64_t>(pixelSize) << 32;
       *owner = f;
-      if (auto it = f->m_glyphs.find(key); it != f->m_glyphs.end()) return &it->second;
-      return f->Rasterise(0, pixelSize, key);
+      auto it = f->m_glyphs.find(key);
+      const Glyph* box = it != f->m_glyphs.end() ? &it->second : f->Rasterise(0, pixelSize, key);
+      m_chars.emplace(charKey, CharEntry{f, box});
+      return box;
     }
     const auto next = f->FallbackFontAssets();
     f = next.empty() ? nullptr : next.front();

@@ -89,7 +89,15 @@ class FontAsset final : public ScriptableObject {
   bool OpenFace();
   const Glyph* Rasterise(uint32_t glyphIndex, int pixelSize, uint64_t key);
   bool Pack(int width, int height, int& page, int& x, int& y);
-  const Glyph* Find(uint32_t codePoint, int pixelSize, FontAsset** owner, std::vector<FontAsset*>& visited);
+  struct Visited {
+    FontAsset* assets[16];
+    int count = 0;
+  };
+  const Glyph* Find(uint32_t codePoint, int pixelSize, FontAsset** owner, Visited& visited);
+  struct CharEntry {
+    FontAsset* owner;
+    const Glyph* glyph;
+  };
 
   std::string m_sourceFontFile;
   int m_faceIndex = 0;
@@ -99,6 +107,7 @@ class FontAsset final : public ScriptableObject {
   std::unique_ptr<Face> m_face;
   bool m_faceTried = false;
   std::unordered_map<uint64_t, Glyph> m_glyphs;  // (pixel size << 32 | glyph index) -> glyph
+  std::unordered_map<uint64_t, CharEntry> m_chars;  // (pixel size << 32 | code point) -> where its glyph is
   std::unordered_set<uint32_t> m_loggedMissing;
   std::vector<Ref<Texture2D>> m_pages;
   // Shelf packing of the last page.

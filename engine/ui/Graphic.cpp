@@ -70,10 +70,13 @@ void Graphic::SetRaycastTarget(bool value) {
 RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const {
-  for (Transform* t = GetTransform(); t; t = t->Parent()) {
-    if (auto* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) return c;
+  if (m_canvasGeneration == UiSystem::HierarchyGeneration()) return m_canvas;
+  m_canvas = nullptr;
+  for (Transform* t = GetTransform(); t && !m_canvas; t = t->Parent()) {
+    if (auto* c = t->GetGameObject()->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) m_canvas = c;
   }
-  return nullptr;
+  m_canvasGeneration = UiSystem::HierarchyGeneration();
+  return m_canvas;
 }
 
 float Graphic::CanvasScale() const {

@@ -121,6 +121,9 @@ class Graphic : public Behaviour {
   bool m_verticesDirty = true;
   bool m_registered = false;
   VertexHelper m_mesh;
+  mutable Canvas* m_canvas = nullptr;  // found at m_canvasGeneration of the hierarchy
+  mutable uint64_t m_canvasGeneration = 0;
+  mutable float m_canvasScale = 1;
   engine::Rect m_worldRect;
   engine::Rect m_meshBounds;
 };

@@ -50,8 +50,10 @@ float LayoutUtility::GetFlexibleSize(RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-  for (auto* e : rect.GetGameObject()->GetComponents<LayoutElement>()) {
-    if (e->IsEnabled() && e->IgnoreLayout()) return true;
+  for (const auto& c : rect.GetGameObject()->Components()) {
+    Component* raw = c.Raw();
+    if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
+    if (auto* e = dynamic_cast<LayoutElement*>(raw); e && e->IgnoreLayout()) return true;
   }
   return false;
 }

@@ -121,6 +121,7 @@ void RectTransform::OnEnable() {
 }
 void RectTransform::OnDisable() { UiSystem::SetLayoutDirty(); }
 void RectTransform::OnTransformParentChanged() {
+  UiSystem::BumpHierarchyGeneration();
   m_dirty = false;
   MarkDirty();
 }

@@ -24,6 +24,7 @@ void Text::Reflect(Reflector& r) {
 }
 
 void Text::Changed() {
+  m_widthValid = m_heightValid = false;
   SetVerticesDirty();
   SetLayoutDirty();
 }
@@ -31,7 +32,22 @@ void Text::Changed() {
 void Text::SetText(std::string_view text) {
   if (text == m_text) return;
   m_text.assign(text);
-  Changed();
+  TextChanged();
+}
+
+void Text::TextChanged() {
+  // Layout reads only the preferred size: when the new text keeps it, the layout stands.
+  const bool wasValid = m_widthValid && m_heightValid;
+  const float oldWidth = m_preferredWidth, oldHeight = m_preferredHeight;
+  m_widthValid = m_heightValid = false;
+  SetVerticesDirty();
+  if (!wasValid || !IsActiveAndEnabled()) {
+    SetLayoutDirty();
+    return;
+  }
+  CalculateLayoutInputHorizontal();
+  CalculateLayoutInputVertical();
+  if (m_preferredWidth != oldWidth || m_preferredHeight != oldHeight) SetLayoutDirty();
 }
 
 namespace {
@@ -66,7 +82,7 @@ void Format(std::string& out, std::string_view format, const float* values, int 
 void Text::AssignFormatted() {
   if (m_formatBuffer == m_text) return;
   m_text.assign(m_formatBuffer);
-  Changed();
+  TextChanged();
 }
 
 void Text::SetText(std::string_view format, float value) {
@@ -124,11 +140,24 @@ Vector2 Text::GetPreferredValues() {
   return {TextLayout::PreferredWidth(m_text, s), TextLayout::PreferredHeight(m_text, s, width)};
 }
 
-void Text::CalculateLayoutInputHorizontal() { m_preferredWidth = TextLayout::PreferredWidth(m_text, Settings()); }
+void Text::CalculateLayoutInputHorizontal() {
+  const TextSettings s = Settings();
+  if (s.scale != m_sizesScale) {
+    m_sizesScale = s.scale;
+    m_widthValid = m_heightValid = false;
+  }
+  if (m_widthValid) return;
+  m_preferredWidth = TextLayout::PreferredWidth(m_text, s);
+  m_widthValid = true;
+}
 
 void Text::CalculateLayoutInputVertical() {
   auto* rt = GetRectTransform();
-  m_preferredHeight = TextLayout::PreferredHeight(m_text, Settings(), rt ? rt->GetRect().width : -1);
+  const float width = rt ? rt->GetRect().width : -1;
+  if (m_heightValid && width == m_heightForWidth) return;
+  m_preferredHeight = TextLayout::PreferredHeight(m_text, Settings(), width);
+  m_heightForWidth = width;
+  m_heightValid = true;
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh, const engine::Rect& rect) {

@@ -63,6 +63,7 @@ class Text final : public Graphic, public ILayoutElement {
  private:
   TextSettings Settings() const;
   void Changed();
+  void TextChanged();
   void AssignFormatted();
 
   std::string m_text;
@@ -77,6 +78,10 @@ class Text final : public Graphic, public ILayoutElement {
   TextLayoutResult m_info;
   std::string m_formatBuffer;
   float m_preferredWidth = 0, m_preferredHeight = 0;
+  // The preferred sizes stay valid until the text or its settings change (the height also keeps the
+  // width and scale it was computed for), so a layout pass reshapes only the texts that changed.
+  bool m_widthValid = false, m_heightValid = false;
+  float m_heightForWidth = 0, m_sizesScale = 0;
   uint64_t m_atlasGeneration = 0;
 };
 

@@ -36,6 +36,7 @@ struct State {
   std::vector<DrawnGraphic> drawOrder;
   UiStats stats;
   void (*interactableHook)() = nullptr;
+  uint64_t hierarchyGeneration = 1;
 };
 State& S() {
   static State s;
@@ -57,6 +58,7 @@ void Reset() {
   s.drawList.batches.clear();
   ++s.drawList.version;
   s.drawOrder.clear();
+  ++s.hierarchyGeneration;
 }
 const bool g_reset = (RegisterStaticReset(&Reset), true);
 
@@ -133,8 +135,10 @@ void Finalize(RectTransform* rt, const Matrix4x4& parentWorld, bool parentChange
   seen.rotation = rt->LocalRotation();
   seen.scale = rt->LocalScale();
   if (changed) {
-    for (auto* g : rt->GetGameObject()->GetComponents<Graphic>()) {
-      if (g->IsActiveAndEnabled()) g->SetVerticesDirty();
+    for (const auto& comp : rt->GetGameObject()->Components()) {
+      Component* raw = comp.Raw();
+      if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
+      if (auto* g = dynamic_cast<Graphic*>(raw)) g->SetVerticesDirty();
     }
   }
   for (int i = 0; i < rt->ChildCount(); ++i) {
@@ -296,14 +300,19 @@ void UiSystem::EnsureRegistered() {
   });
 }
 
+uint64_t UiSystem::HierarchyGeneration() noexcept { return S().hierarchyGeneration; }
+void UiSystem::BumpHierarchyGeneration() noexcept { ++S().hierarchyGeneration; }
+
 void UiSystem::AddCanvas(Canvas* canvas) {
   State& s = S();
+  ++s.hierarchyGeneration;
   if (std::find(s.canvases.begin(), s.canvases.end(), canvas) == s.canvases.end()) s.canvases.push_back(canvas);
   s.layoutDirty = s.batchDirty = true;
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
   State& s = S();
+  ++s.hierarchyGeneration;
   Erase(s.canvases, canvas);
   Erase(s.roots, canvas);
   s.layoutDirty = s.batchDirty = true;

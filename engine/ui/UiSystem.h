@@ -64,6 +64,11 @@ class UiSystem {
   static void NotifyInteractableChanged();
   static void SetInteractableChangedHook(void (*hook)());
 
+  // Changes whenever a canvas is enabled or disabled or a rect transform changes parent, so graphics
+  // may keep the canvas they found.
+  static uint64_t HierarchyGeneration() noexcept;
+  static void BumpHierarchyGeneration() noexcept;
+
   // Runs the layout pass now when anything asked for one (scroll views read content sizes between
   // frames).
   static void EnsureLayout();
