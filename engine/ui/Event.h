@@ -152,7 +152,7 @@ class Event {
       bool fromEvent = false;
       switch (call.m_Mode) {
         case PersistentListenerMode::EventDefined:
-          if constexpr (sizeof...(Args) == 1) value = PersistentValue::From(args...);
+          if constexpr (sizeof...(Args) == 1 && requires { PersistentValue::From(args...); }) value = PersistentValue::From(args...);
           fromEvent = true;
           break;
         case PersistentListenerMode::Void: break;

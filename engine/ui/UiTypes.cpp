@@ -6,6 +6,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/InputSystemUIInputModule.h"
@@ -50,6 +53,9 @@ void RegisterTypes_engine_ui() {
   ENGINE_COMPONENT(Slider);
   ENGINE_COMPONENT(Scrollbar);
   ENGINE_COMPONENT(ScrollRect);
+  ENGINE_COMPONENT(Dropdown);
+  ENGINE_COMPONENT(InputField);
+  ENGINE_COMPONENT(EventTrigger);
 
   // Methods persistent listeners may name.
   PersistentMethods::Register("SetActive", &GameObject::SetActive);
@@ -62,6 +68,11 @@ void RegisterTypes_engine_ui() {
   PersistentMethods::Register("SetIsOn", &Toggle::SetIsOn);
   PersistentMethods::Register("SetValue", &Slider::SetValue);
   PersistentMethods::Register("SetValue", &Scrollbar::SetValue);
+  PersistentMethods::Register("SetValue", &Dropdown::SetValue);
+  PersistentMethods::Register("Show", &Dropdown::Show);
+  PersistentMethods::Register("Hide", &Dropdown::Hide);
+  PersistentMethods::Register("SetText", static_cast<void (InputField::*)(std::string_view)>(&InputField::SetText));
+  PersistentMethods::Register("ActivateInputField", &InputField::ActivateInputField);
   PersistentMethods::Register("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
   PersistentMethods::Register("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition);
 }
