@@ -209,3 +209,46 @@ TEST_F(TextFixture, TheNullRendererWalksTheBatches) {
 
 }  // namespace
 }  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST(ImageTest, SlicedFilledAndNativeSizeMeshes) {
+  testing::TestWorld world;
+  Canvas* canvas = testsupport::MakeCanvas();
+  Ref<Texture2D> texture = MakeObject<Texture2D>(64, 32);
+  Ref<Sprite> sprite = Sprite::Create(texture.Get(), engine::Rect(0, 0, 64, 32));
+  sprite->SetBorder({8, 8, 8, 8});
+  GameObject* go = testsupport::MakeBox("Image", canvas->GetGameObject(), {200, 100});
+  auto* image = go->AddComponent<Image>();
+  image->SetSprite(sprite.Get());
+  image->SetType(Image::Type::Sliced);
+  world.Step();
+  EXPECT_EQ(image->Indices().size(), 9u * 6u);
+  // The corners keep the border's size: the first quad spans 8 units.
+  const auto& v = image->WorldVertices();
+  EXPECT_NEAR(v[2].position.x - v[0].position.x, 8, 1e-3f);
+  image->SetFillCenter(false);
+  world.Step();
+  EXPECT_EQ(image->Indices().size(), 8u * 6u);
+
+  image->SetType(Image::Type::Filled);
+  image->SetFillMethod(Image::FillMethod::Horizontal);
+  image->SetFillAmount(0.25f);
+  world.Step();
+  ASSERT_EQ(image->WorldVertices().size(), 4u);
+  EXPECT_NEAR(image->MeshBounds().width, 50, 1e-3f);
+  image->SetFillMethod(Image::FillMethod::Radial360);
+  image->SetFillAmount(0.5f);
+  world.Step();
+  EXPECT_NEAR(image->MeshBounds().width, 100, 0.5f);  // half a turn from the bottom: one side
+  EXPECT_NEAR(image->MeshBounds().height, 100, 0.5f);
+
+  image->SetNativeSize();
+  world.Step();
+  EXPECT_NEAR(testsupport::Rt(go)->GetRect().width, 64, 1e-3f);
+  EXPECT_NEAR(testsupport::Rt(go)->GetRect().height, 32, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine::ui

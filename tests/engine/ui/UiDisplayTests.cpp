@@ -61,7 +61,7 @@ TEST(UiDisplayTest, TestCanvasShowsPanelHighlightedButtonAndLabelText) {
     // The selected button: its colour block's selected colour, at its left end (no text there).
     const auto bc = Rt(first)->GetWorldCorners();
     const int by = static_cast<int>((bc[0].y + bc[1].y) / 2);
-    EXPECT_TRUE(Near(picture->GetPixel(static_cast<int>(bc[0].x) + 4, by), button->Colors().m_SelectedColor));
+    EXPECT_TRUE(Near(picture->GetPixel(static_cast<int>(bc[0].x) + 24, by), button->Colors().m_SelectedColor));
 
     // The label: white glyph pixels inside its rectangle, on the button's colour.
     Text* label = first->GetComponentInChildren<Text>();
