@@ -32,6 +32,13 @@ void InputSystemUIInputModule::Awake() {
   m_navigate->AddBinding(keys);
   m_navigate->AddBinding("<Gamepad>/dpad");
   m_navigate->AddBinding("<Gamepad>/leftStick", "stickDeadzone");
+  m_navigate->PerformedEvent().Add([this](const InputActionCallbackContext& context) {
+    const Vector2 v = context.ReadValue<Vector2>();
+    if (v.SqrMagnitude() >= 0.25f) {
+      m_tapMove = v;
+      m_haveTapMove = true;
+    }
+  });
   m_submit = &map.AddAction("Submit", InputActionType::Button);
   m_submit->AddBinding("<Keyboard>/enter");
   m_submit->AddBinding("<Keyboard>/space");
@@ -70,7 +77,9 @@ MoveDirection DirectionOf(Vector2 v) {
 }  // namespace
 
 void InputSystemUIInputModule::ProcessNavigation(EventSystem& system) {
-  const Vector2 move = m_navigate->ReadValue<Vector2>();
+  Vector2 move = m_navigate->ReadValue<Vector2>();
+  if (move.SqrMagnitude() < 0.25f && m_haveTapMove && m_lastMove == MoveDirection::None) move = m_tapMove;
+  m_haveTapMove = false;
   const float now = Time::UnscaledTime();
   if (move.SqrMagnitude() < 0.25f) {
     m_lastMove = MoveDirection::None;

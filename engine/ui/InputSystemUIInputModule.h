@@ -4,7 +4,8 @@
 // Submit (Enter, Space, gamepad south button), Cancel (Escape, gamepad east button), Point (mouse
 // position), Click (left mouse button), ScrollWheel (mouse wheel, in notches).
 //  - Navigation: a move past half deflection sends a move event to the selection in its main
-//    direction, again after the repeat delay and then at the repeat rate while held (unscaled time).
+//    direction, again after the repeat delay and then at the repeat rate while held (unscaled time);
+//    a tap released before the frame ends still moves once.
 //  - Submit and cancel go to the selection when pressed this frame.
 //  - The pointer: enter and exit as it crosses objects; down on press (a press elsewhere than the
 //    selection's object clears the selection first); up, then click when released over the object
@@ -60,6 +61,9 @@ class InputSystemUIInputModule final : public MonoBehaviour {
   bool m_pointerKnown = false;
   MoveDirection m_lastMove = MoveDirection::None;
   int m_consecutiveMoves = 0;
+  // A move pressed and released between two frames (a quick tap) still counts once.
+  Vector2 m_tapMove;
+  bool m_haveTapMove = false;
   float m_nextMoveTime = 0;
   std::vector<RaycastResult> m_hits;
 };

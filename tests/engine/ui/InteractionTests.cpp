@@ -95,7 +95,10 @@ TEST_F(InteractionTest, KeyboardAndControllerNavigateAGridAndSkipADisabledButton
   EXPECT_EQ(Selected(), grid[2][1]->GetGameObject());
   Tap(Key::DownArrow);  // the bottom edge: no wrap
   EXPECT_EQ(Selected(), grid[2][1]->GetGameObject());
-  Tap(Key::LeftArrow);
+  // A tap pressed and released between two frames still moves.
+  ScriptedInput::PressKey(Key::LeftArrow);
+  ScriptedInput::ReleaseKey(Key::LeftArrow);
+  m_world.Step();
   EXPECT_EQ(Selected(), grid[2][0]->GetGameObject());
 
   // The controller's d-pad moves the same way; holding it repeats after the delay.
