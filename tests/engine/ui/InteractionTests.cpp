@@ -219,6 +219,53 @@ TEST_F(InteractionTest, ClampedScrollViewStopsAtBothEnds) {
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4f);
 }
 
+TEST_F(InteractionTest, ElasticScrollViewSpringsBackAndInertiaCarriesOn) {
+  GameObject* view = MakeBox("Scroll View", m_canvas->GetGameObject(), {300, 200});
+  view->AddComponent<Image>();
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = MakeUi("Content", view);
+  Rt(content)->SetAnchorMin({0, 1});
+  Rt(content)->SetAnchorMax({1, 1});
+  Rt(content)->SetPivot({0.5f, 1});
+  Rt(content)->SetSizeDelta({0, 1000});
+  scroll->SetContent(Rt(content));
+  scroll->SetHorizontal(false);
+  m_world.Step();
+  // Pulled 300 down past the top: the rubber band gives less than the pull, then it springs back.
+  ScriptedInput::MoveMouse(*m_mouse, Screen({0, 0}));
+  m_world.Step();
+  ScriptedInput::Press(m_mouse->LeftButton());
+  m_world.Step();
+  for (int y = -20; y >= -300; y -= 20) {
+    ScriptedInput::MoveMouse(*m_mouse, Screen({0, static_cast<float>(y)}));
+    m_world.Step();
+  }
+  const float pulled = Rt(content)->AnchoredPosition().y;
+  EXPECT_LT(pulled, 0);
+  EXPECT_GT(pulled, -280);
+  ScriptedInput::Release(m_mouse->LeftButton());
+  m_world.StepSeconds(2);
+  EXPECT_NEAR(Rt(content)->AnchoredPosition().y, 0, 0.5f);
+
+  // A quick upward fling keeps moving after release and slows to a stop inside the content.
+  ScriptedInput::MoveMouse(*m_mouse, Screen({0, -90}));
+  m_world.Step();
+  ScriptedInput::Press(m_mouse->LeftButton());
+  m_world.Step();
+  for (int y = -70; y <= 90; y += 40) {
+    ScriptedInput::MoveMouse(*m_mouse, Screen({0, static_cast<float>(y)}));
+    m_world.Step();
+  }
+  ScriptedInput::Release(m_mouse->LeftButton());
+  m_world.Step();
+  const float released = Rt(content)->AnchoredPosition().y;
+  m_world.Step(10);
+  EXPECT_GT(Rt(content)->AnchoredPosition().y, released);
+  m_world.StepSeconds(5);
+  EXPECT_EQ(scroll->Velocity(), Vector2::Zero());
+  EXPECT_LE(Rt(content)->AnchoredPosition().y, 800.5f);
+}
+
 TEST_F(InteractionTest, ToggleGroupKeepsOneOnAndSliderStepsByKeys) {
   GameObject* root = m_canvas->GetGameObject();
   GameObject* groupObject = MakeUi("Group", root);
