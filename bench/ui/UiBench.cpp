@@ -112,6 +112,11 @@ void BM_UiMenu200_OneTextChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_UiMenu200_OneTextChanged)->Unit(benchmark::kMicrosecond);
 
+void BM_UiMenu200_OneTextResized(benchmark::State& state) {
+  RunMenu(state, [](Menu& m, int frame) { m.texts[7]->SetText(frame % 2 ? "1" : "100000"); });
+}
+BENCHMARK(BM_UiMenu200_OneTextResized)->Unit(benchmark::kMicrosecond);
+
 void BM_UiMenu200_FullRelayout(benchmark::State& state) {
   RunMenu(state, [](Menu& m, int frame) { Rt(m.list)->SetSizeDelta({frame % 2 ? 900.0f : 880.0f, 700}); });
 }

@@ -41,9 +41,8 @@ RectTransform& LayoutGroup::Rect() const { return *static_cast<RectTransform*>(G
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   m_rectChildren.clear();
-  const Transform* t = GetTransform();
-  for (int i = 0; i < t->ChildCount(); ++i) {
-    auto* child = dynamic_cast<RectTransform*>(t->GetChild(i));
+  for (const auto& c : Rect().RectChildren()) {
+    RectTransform* child = c.Get();
     if (!child || !child->GetGameObject()->ActiveInHierarchy() || LayoutUtility::IgnoresLayout(*child)) continue;
     m_rectChildren.push_back(child);
   }

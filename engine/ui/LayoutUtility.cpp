@@ -13,11 +13,8 @@ template <class Get>
 float Combined(RectTransform& rect, Get get, float fallback) {
   float value = fallback;
   int priority = -1 << 30;
-  for (const auto& c : rect.GetGameObject()->Components()) {
-    Component* comp = c.Raw();
+  for (const auto& [comp, e] : rect.ComponentRoles().layoutElements) {
     if (comp->IsDestroyed() || !comp->IsEnabled()) continue;
-    auto* e = dynamic_cast<ILayoutElement*>(comp);
-    if (!e) continue;
     const float v = get(*e);
     if (v < 0) continue;
     const int p = e->LayoutPriority();
@@ -49,11 +46,9 @@ float LayoutUtility::GetFlexibleSize(RectTransform& rect, int axis) {
                    : Combined(rect, [](ILayoutElement& e) { return e.FlexibleHeight(); }, 0);
 }
 
-bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
-  for (const auto& c : rect.GetGameObject()->Components()) {
-    Component* raw = c.Raw();
-    if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
-    if (auto* e = dynamic_cast<LayoutElement*>(raw); e && e->IgnoreLayout()) return true;
+bool LayoutUtility::IgnoresLayout(RectTransform& rect) {
+  for (LayoutElement* e : rect.ComponentRoles().layoutElementComponents) {
+    if (!e->IsDestroyed() && e->IsEnabled() && e->IgnoreLayout()) return true;
   }
   return false;
 }

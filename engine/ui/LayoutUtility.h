@@ -17,7 +17,7 @@ class LayoutUtility {
   static float GetMinHeight(RectTransform& rect) { return GetMinSize(rect, 1); }
   static float GetPreferredHeight(RectTransform& rect) { return GetPreferredSize(rect, 1); }
   // True when a LayoutElement on the object asks layout groups to leave it alone.
-  static bool IgnoresLayout(const RectTransform& rect);
+  static bool IgnoresLayout(RectTransform& rect);
 };
 
 }  // namespace engine::ui

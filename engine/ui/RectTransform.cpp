@@ -2,6 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -20,8 +25,8 @@ void RectTransform::MarkDirty() {
   UiSystem::SetLayoutDirty();
   if (m_dirty) return;  // a dirty rectangle's subtree is dirty already
   m_dirty = true;
-  for (int i = 0; i < ChildCount(); ++i) {
-    if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->MarkDirty();
+  for (const auto& child : RectChildren()) {
+    if (RectTransform* c = child.Get()) c->MarkDirty();
   }
 }
 
@@ -125,6 +130,42 @@ void RectTransform::OnTransformParentChanged() {
   m_dirty = false;
   MarkDirty();
 }
-void RectTransform::OnTransformChildrenChanged() { UiSystem::SetLayoutDirty(); }
+void RectTransform::OnTransformChildrenChanged() {
+  m_rectChildrenValid = false;
+  UiSystem::SetLayoutDirty();
+}
+
+const RectTransform::Roles& RectTransform::ComponentRoles() {
+  const auto& comps = GetGameObject()->Components();
+  const int lastId = comps.empty() ? 0 : comps.back().Raw()->GetInstanceID();
+  if (comps.size() == m_rolesCount && lastId == m_rolesLastId) return m_roles;
+  m_rolesCount = comps.size();
+  m_rolesLastId = lastId;
+  m_roles = Roles{};
+  std::vector<std::pair<Component*, ILayoutController*>> groups;
+  for (const auto& c : comps) {
+    Component* raw = c.Raw();
+    if (auto* e = dynamic_cast<ILayoutElement*>(raw)) m_roles.layoutElements.emplace_back(raw, e);
+    if (auto* l = dynamic_cast<ILayoutController*>(raw)) (l->IsSelfController() ? m_roles.controllers : groups).emplace_back(raw, l);
+    if (auto* g = dynamic_cast<Graphic*>(raw)) m_roles.graphics.push_back(g);
+    if (auto* cg = dynamic_cast<CanvasGroup*>(raw)) m_roles.canvasGroups.push_back(cg);
+    if (auto* m = dynamic_cast<RectMask2D*>(raw)) m_roles.masks.push_back(m);
+    if (auto* le = dynamic_cast<LayoutElement*>(raw)) m_roles.layoutElementComponents.push_back(le);
+  }
+  m_roles.controllers.insert(m_roles.controllers.end(), groups.begin(), groups.end());
+  return m_roles;
+}
+
+const std::vector<Ref<RectTransform>>& RectTransform::RectChildren() {
+  if (!m_rectChildrenValid || m_rectChildrenTotal != ChildCount()) {
+    m_rectChildren.clear();
+    m_rectChildrenTotal = ChildCount();
+    for (int i = 0; i < ChildCount(); ++i) {
+      if (auto* c = dynamic_cast<RectTransform*>(GetChild(i))) m_rectChildren.emplace_back(c);
+    }
+    m_rectChildrenValid = true;
+  }
+  return m_rectChildren;
+}
 
 }  // namespace engine::ui

@@ -13,6 +13,8 @@
 // The anchored position is the source of the local x and y: a recomputation writes them.
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
@@ -21,6 +23,13 @@
 #include "engine/core/Vector2.h"
 
 namespace engine::ui {
+
+class CanvasGroup;
+class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class LayoutElement;
+class RectMask2D;
 
 class RectTransform final : public Transform {
  public:
@@ -75,6 +84,21 @@ class RectTransform final : public Transform {
   };
   PassState& LayoutPassState() noexcept { return m_pass; }
 
+  // Engine use: the object's components by the roles the toolkit gives them, found once and kept
+  // until the object's component list changes (callers still skip disabled or destroyed ones), so a
+  // layout pass or a batch does not search every component every time.
+  struct Roles {
+    std::vector<std::pair<Component*, ILayoutElement*>> layoutElements;
+    std::vector<std::pair<Component*, ILayoutController*>> controllers;  // self controllers first
+    std::vector<Graphic*> graphics;
+    std::vector<CanvasGroup*> canvasGroups;
+    std::vector<RectMask2D*> masks;
+    std::vector<LayoutElement*> layoutElementComponents;
+  };
+  const Roles& ComponentRoles();
+  // Engine use: the RectTransform children, in sibling order (destroyed ones read as null).
+  const std::vector<Ref<RectTransform>>& RectChildren();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -92,6 +116,12 @@ class RectTransform final : public Transform {
   engine::Rect m_rect;
   bool m_dirty = true;
   PassState m_pass;
+  Roles m_roles;
+  size_t m_rolesCount = 0;
+  int m_rolesLastId = 0;
+  std::vector<Ref<RectTransform>> m_rectChildren;
+  bool m_rectChildrenValid = false;
+  int m_rectChildrenTotal = 0;  // children of any kind when the list was made
 };
 
 }  // namespace engine::ui

@@ -67,7 +67,7 @@ void Erase(std::vector<T*>& v, T* item) {
   v.erase(std::remove(v.begin(), v.end(), item), v.end());
 }
 
-RectTransform* RectChild(const Transform* t, int i) { return dynamic_cast<RectTransform*>(t->GetChild(i)); }
+bool Usable(const Component* c) { return !c->IsDestroyed() && c->IsEnabled(); }
 
 // ---- Pose watch ----------------------------------------------------------------------------------
 
@@ -83,42 +83,34 @@ void WatchPoses(RectTransform* rt) {
       rt->MarkDirty();
     }
   }
-  for (int i = 0; i < rt->ChildCount(); ++i) {
-    if (RectTransform* c = RectChild(rt, i)) WatchPoses(c);
+  for (const auto& child : rt->RectChildren()) {
+    if (RectTransform* c = child.Get()) WatchPoses(c);
   }
 }
 
 // ---- Layout ------------------------------------------------------------------------------------
 
 void CalcInputs(RectTransform* rt, int axis) {
-  for (int i = 0; i < rt->ChildCount(); ++i) {
-    RectTransform* c = RectChild(rt, i);
+  for (const auto& child : rt->RectChildren()) {
+    RectTransform* c = child.Get();
     if (c && c->GetGameObject()->ActiveInHierarchy()) CalcInputs(c, axis);
   }
-  for (const auto& comp : rt->GetGameObject()->Components()) {
-    Component* raw = comp.Raw();
-    if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
-    if (auto* e = dynamic_cast<ILayoutElement*>(raw)) {
-      if (axis == 0) e->CalculateLayoutInputHorizontal();
-      else e->CalculateLayoutInputVertical();
-    }
+  for (const auto& [comp, e] : rt->ComponentRoles().layoutElements) {
+    if (!Usable(comp)) continue;
+    if (axis == 0) e->CalculateLayoutInputHorizontal();
+    else e->CalculateLayoutInputVertical();
   }
 }
 
 void SetLayout(RectTransform* rt, int axis) {
   rt->GetRect();
-  for (int pass = 0; pass < 2; ++pass) {  // self controllers first
-    for (const auto& comp : rt->GetGameObject()->Components()) {
-      Component* raw = comp.Raw();
-      if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
-      auto* c = dynamic_cast<ILayoutController*>(raw);
-      if (!c || c->IsSelfController() != (pass == 0)) continue;
-      if (axis == 0) c->SetLayoutHorizontal();
-      else c->SetLayoutVertical();
-    }
+  for (const auto& [comp, c] : rt->ComponentRoles().controllers) {  // self controllers first
+    if (!Usable(comp)) continue;
+    if (axis == 0) c->SetLayoutHorizontal();
+    else c->SetLayoutVertical();
   }
-  for (int i = 0; i < rt->ChildCount(); ++i) {
-    RectTransform* c = RectChild(rt, i);
+  for (const auto& child : rt->RectChildren()) {
+    RectTransform* c = child.Get();
     if (c && c->GetGameObject()->ActiveInHierarchy()) SetLayout(c, axis);
   }
 }
@@ -135,14 +127,12 @@ void Finalize(RectTransform* rt, const Matrix4x4& parentWorld, bool parentChange
   seen.rotation = rt->LocalRotation();
   seen.scale = rt->LocalScale();
   if (changed) {
-    for (const auto& comp : rt->GetGameObject()->Components()) {
-      Component* raw = comp.Raw();
-      if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(raw)) g->SetVerticesDirty();
+    for (Graphic* g : rt->ComponentRoles().graphics) {
+      if (Usable(g)) g->SetVerticesDirty();
     }
   }
-  for (int i = 0; i < rt->ChildCount(); ++i) {
-    RectTransform* c = RectChild(rt, i);
+  for (const auto& child : rt->RectChildren()) {
+    RectTransform* c = child.Get();
     if (c && c->GetGameObject()->ActiveInHierarchy()) Finalize(c, world, changed);
   }
 }
@@ -226,33 +216,30 @@ void Emit(State& s, Graphic* g, float alpha, bool clipped, const engine::Rect& c
 void Walk(State& s, Canvas* canvas, RectTransform* rt, float alpha, bool blocks, bool clipped, engine::Rect clip) {
   GameObject* go = rt->GetGameObject();
   if (!go->ActiveInHierarchy()) return;
-  for (const auto& comp : go->Components()) {
-    Component* raw = comp.Raw();
-    if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
-    if (auto* group = dynamic_cast<CanvasGroup*>(raw)) {
-      if (group->IgnoreParentGroups()) {
-        alpha = group->Alpha();
-        blocks = group->BlocksRaycasts();
-      } else {
-        alpha *= group->Alpha();
-        blocks = blocks && group->BlocksRaycasts();
-      }
-    } else if (dynamic_cast<RectMask2D*>(raw)) {
-      const engine::Rect r = WorldRectOf(rt);
-      clip = clipped ? Intersect(clip, r) : r;
-      clipped = true;
+  const RectTransform::Roles& roles = rt->ComponentRoles();
+  for (CanvasGroup* group : roles.canvasGroups) {
+    if (!Usable(group)) continue;
+    if (group->IgnoreParentGroups()) {
+      alpha = group->Alpha();
+      blocks = group->BlocksRaycasts();
+    } else {
+      alpha *= group->Alpha();
+      blocks = blocks && group->BlocksRaycasts();
     }
   }
-  for (const auto& comp : go->Components()) {
-    Component* raw = comp.Raw();
-    if (raw->IsDestroyed() || !raw->IsEnabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(raw)) {
-      s.drawOrder.push_back({g, canvas, clipped, clip, blocks});
-      Emit(s, g, alpha, clipped, clip);
-    }
+  for (RectMask2D* mask : roles.masks) {
+    if (!Usable(mask)) continue;
+    const engine::Rect r = WorldRectOf(rt);
+    clip = clipped ? Intersect(clip, r) : r;
+    clipped = true;
   }
-  for (int i = 0; i < rt->ChildCount(); ++i) {
-    if (RectTransform* c = RectChild(rt, i)) Walk(s, canvas, c, alpha, blocks, clipped, clip);
+  for (Graphic* g : roles.graphics) {
+    if (!Usable(g)) continue;
+    s.drawOrder.push_back({g, canvas, clipped, clip, blocks});
+    Emit(s, g, alpha, clipped, clip);
+  }
+  for (const auto& child : rt->RectChildren()) {
+    if (RectTransform* c = child.Get()) Walk(s, canvas, c, alpha, blocks, clipped, clip);
   }
 }
 
