@@ -118,7 +118,7 @@ void InputField::ActivateInputField() {
   if (m_focused || m_readOnly || !IsActiveAndEnabled() || !IsInteractable()) return;
   m_focused = true;
   m_focusedThisFrame = true;
-  m_originalText = m_text;
+  m_textAtStart = m_text;
   m_caretTime = 0;
   m_caretShown = true;
   UpdateLabel();
@@ -176,7 +176,7 @@ void InputField::OnUpdateSelected(BaseEventData& eventData) {
     return;
   }
   if (Input::GetKeyDown(Key::Escape)) {
-    Set(m_originalText, true);
+    Set(m_textAtStart, true);
     EndEdit(false);
     return;
   }

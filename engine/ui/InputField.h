@@ -70,7 +70,7 @@ class InputField final : public Selectable,
 
   bool m_focused = false;
   bool m_focusedThisFrame = false;
-  std::string m_originalText;
+  std::string m_textAtStart;
   int m_textListener = 0;
   float m_caretTime = 0;
   bool m_caretShown = true;

@@ -60,14 +60,14 @@ void Format(std::string& out, std::string_view format, const float* values, int 
       const size_t close = format.find('}', i);
       if (close != std::string_view::npos) {
         const float v = values[format[i + 1] - '0'];
-        const std::string_view spec = format.substr(i + 2, close - i - 2);
-        if (spec.empty()) {
+        const std::string_view specifier = format.substr(i + 2, close - i - 2);
+        if (specifier.empty()) {
           fmt::format_to(std::back_inserter(out), "{}", v);
           i = close;
           continue;
         }
-        if (spec.size() == 2 && spec[0] == ':' && spec[1] >= '0' && spec[1] <= '9') {
-          fmt::format_to(std::back_inserter(out), "{:.{}f}", v, spec[1] - '0');
+        if (specifier.size() == 2 && specifier[0] == ':' && specifier[1] >= '0' && specifier[1] <= '9') {
+          fmt::format_to(std::back_inserter(out), "{:.{}f}", v, specifier[1] - '0');
           i = close;
           continue;
         }
