@@ -84,6 +84,11 @@ StageEventCode StageEventMessage::ResultBandCode(int32_t resultValue) noexcept {
 
 // [SECTION] Spawn request and result
 
+ThrowableSpawnRequest::ThrowableSpawnRequest() = default;
+ThrowableSpawnRequest::~ThrowableSpawnRequest() = default;
+
+SpawnResult ThrowableSpawnRequest::Result() const noexcept { return {m_resultObject.Get(), m_resultNextKind}; }
+
 void ThrowableSpawnRequest::SetResult(const SpawnResult& result) {
   m_resultObject = engine::Ref<ThrowableObject>(result.first);
   m_resultNextKind = result.second;
@@ -104,6 +109,14 @@ engine::Task<SpawnResult> ThrowableSpawnRequest::SendAsync(int32_t kind, engine:
   }
   MessageChannel<IThrowableSpawnRequest>::Publish(this);
   co_return Result();
+}
+
+ThrowableSpawnedMessage::ThrowableSpawnedMessage() = default;
+ThrowableSpawnedMessage::~ThrowableSpawnedMessage() = default;
+
+ThrowableObject* ThrowableSpawnedMessage::Object() const noexcept { return m_object.Get(); }
+void ThrowableSpawnedMessage::SetObject(ThrowableObject* object) noexcept {
+  m_object = engine::Ref<ThrowableObject>(object);
 }
 
 void ThrowableSpawnedMessage::Publish(const std::pair<ThrowableObject*, int32_t>& result) {

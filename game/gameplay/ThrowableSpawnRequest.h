@@ -36,6 +36,11 @@ class IThrowableSpawnRequest {
 
 class ThrowableSpawnRequest final : public IThrowableSpawnRequest {
  public:
+  ThrowableSpawnRequest();
+  ~ThrowableSpawnRequest() override;
+  ThrowableSpawnRequest(const ThrowableSpawnRequest&) = delete;
+  ThrowableSpawnRequest& operator=(const ThrowableSpawnRequest&) = delete;
+
   int32_t Kind() const override { return m_kind; }
   void SetKind(int32_t kind) noexcept { m_kind = kind; }
   engine::Transform* Parent() const override { return m_parent.Get(); }
@@ -44,7 +49,7 @@ class ThrowableSpawnRequest final : public IThrowableSpawnRequest {
   void SetPosition(const engine::Vector3& position) noexcept { m_position = position; }
   bool AttachScale() const override { return m_attachScale; }
   void SetAttachScale(bool attach) noexcept { m_attachScale = attach; }
-  SpawnResult Result() const noexcept { return {m_resultObject.Get(), m_resultNextKind}; }
+  SpawnResult Result() const noexcept;
   void SetResult(const SpawnResult& result) override;
 
   // Fills the request (the result stays as it was), waits until the channel has a subscriber
@@ -58,7 +63,7 @@ class ThrowableSpawnRequest final : public IThrowableSpawnRequest {
   engine::Ref<engine::Transform> m_parent;
   engine::Vector3 m_position;
   bool m_attachScale = false;
-  engine::Ref<ThrowableObject> m_resultObject;
+  engine::Ref<ThrowableObject> m_resultObject;  // kept alive while the request holds it
   int32_t m_resultNextKind = 0;
 };
 

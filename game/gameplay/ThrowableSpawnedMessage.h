@@ -13,8 +13,13 @@ class ThrowableObject;
 
 class ThrowableSpawnedMessage {
  public:
-  ThrowableObject* Object() const noexcept { return m_object.Get(); }
-  void SetObject(ThrowableObject* object) noexcept { m_object = engine::Ref<ThrowableObject>(object); }
+  ThrowableSpawnedMessage();
+  ~ThrowableSpawnedMessage();
+  ThrowableSpawnedMessage(const ThrowableSpawnedMessage&) = delete;
+  ThrowableSpawnedMessage& operator=(const ThrowableSpawnedMessage&) = delete;
+
+  ThrowableObject* Object() const noexcept;
+  void SetObject(ThrowableObject* object) noexcept;
   int32_t NextKind() const noexcept { return m_nextKind; }
   void SetNextKind(int32_t kind) noexcept { m_nextKind = kind; }
 

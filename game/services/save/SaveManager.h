@@ -41,6 +41,8 @@ class SaveManager final : public Singleton<SaveManager> {
   // Lineup[position] and true unless it is the no-entry marker; any other position writes the
   // marker and gives false.
   bool TryGetLineupEntry(int position, int& rowIndex) const;
+  // Replaces the saved lineup (one object row index per kind).
+  void SetLineup(std::vector<int32_t> lineup) { m_data.Lineup = std::move(lineup); }
 
   // The linear volume of a level: level / 100 above 0, else 0 (no upper clamp).
   static float LevelToVolume(int level) noexcept {
