@@ -158,6 +158,11 @@ void ThrowableObject::OnDestroy() {
     if (material) engine::Object::Destroy(material.Get());
   }
   m_materials.clear();
+  m_spawner = engine::Ref<ThrowableSpawner>();
+  m_animator = engine::Ref<engine::Animator>();
+  m_floatBehaviour = engine::Ref<engine::FloatingBody>();
+  m_transform = engine::Ref<engine::Transform>();
+  m_contactEffect = ContactEffectMessage();
 }
 
 void ThrowableObject::SetColors(float k) {

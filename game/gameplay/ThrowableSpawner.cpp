@@ -277,6 +277,12 @@ void ThrowableSpawner::Launch(ThrowableObject* object, const MergeRecord& record
 void ThrowableSpawner::OnDestroy() {
   m_requestListener.Dispose();
   m_rebuildListener.Dispose();
+  // The pools and their objects point back at the spawner: let go of both sides.
+  for (ThrowablePool& pool : m_pools) {
+    pool.Clear();
+    pool.Release();
+  }
+  m_kindSettings = engine::Ref<KindSettingsAsset>();
 }
 
 }  // namespace game
