@@ -4,6 +4,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Constraint.h"
+#include "engine/anim/PlayableDirector.h"
+#include "engine/anim/TimelineAsset.h"
+#include "engine/anim/TimelineTracks.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/JsonText.h"
@@ -38,7 +41,16 @@ void RegisterTypes_engine_anim() {
       return AnimatorController::FromJson(t, w);
     });
   });
+  AssetDatabase::RegisterLoader<TimelineAsset>([](const std::filesystem::path& file, std::string_view) {
+    return LoadJsonAsset<TimelineAsset>(file, [](std::string_view t, std::string_view w) { return TimelineAsset::FromJson(t, w); });
+  });
   ENGINE_COMPONENT(Animator);
+  ENGINE_COMPONENT(PlayableDirector);
+  ENGINE_ASSET(ActivationTrack);
+  ENGINE_ASSET(ActivationPlayableAsset);
+  ENGINE_ASSET(AnimationTrack);
+  ENGINE_ASSET(AnimationPlayableAsset);
+  ENGINE_ASSET(SignalTrack);
   ENGINE_COMPONENT(PositionConstraint);
   ENGINE_COMPONENT(ScaleConstraint);
   ENGINE_COMPONENT(ParentConstraint);

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraint.h"
+#include "engine/anim/PlayableDirector.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 namespace engine {
 namespace {
 
+constexpr int DirectorOrder = LoopOrder::Animators + 10;
 constexpr int ConstraintOrder = LoopOrder::Animators + 20;
 
 template <class T>
@@ -40,6 +42,7 @@ struct LiveList {
 struct SystemState {
   uint64_t generation = 0;
   LiveList<Animator> animators;
+  LiveList<PlayableDirector> directors;
   LiveList<Constraint> constraints;
 };
 
@@ -56,6 +59,7 @@ SystemState& Joined() {
     s = SystemState{};
     s.generation = engine->Generation();
     engine->Loop().Add(LoopPhase::PreLateUpdate, LoopOrder::Animators, &AnimationSystem::EvaluateAnimators);
+    engine->Loop().Add(LoopPhase::PreLateUpdate, DirectorOrder, &AnimationSystem::EvaluateDirectors);
     engine->Loop().Add(LoopPhase::PreLateUpdate, ConstraintOrder, &AnimationSystem::EvaluateConstraints);
     engine->AddShutdownHook([] { S() = SystemState{S().generation}; });
   }
@@ -68,6 +72,13 @@ void AnimationSystem::Add(Animator* animator) { Joined().animators.Add(animator)
 void AnimationSystem::Remove(Animator* animator) { S().animators.Remove(animator); }
 void AnimationSystem::Add(Constraint* constraint) { Joined().constraints.Add(constraint); }
 void AnimationSystem::Remove(Constraint* constraint) { S().constraints.Remove(constraint); }
+
+void AnimationSystem::Add(PlayableDirector* director) { Joined().directors.Add(director); }
+void AnimationSystem::Remove(PlayableDirector* director) { S().directors.Remove(director); }
+
+void AnimationSystem::EvaluateDirectors() {
+  S().directors.ForEach([](PlayableDirector& d) { d.EvaluateFrame(); });
+}
 
 void AnimationSystem::EvaluateAnimators() {
   const float dt = Time::DeltaTime();

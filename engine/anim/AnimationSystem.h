@@ -8,6 +8,7 @@ namespace engine {
 
 class Animator;
 class Constraint;
+class PlayableDirector;
 
 class AnimationSystem {
  public:
@@ -15,10 +16,13 @@ class AnimationSystem {
   static void Remove(Animator* animator);
   static void Add(Constraint* constraint);
   static void Remove(Constraint* constraint);
+  static void Add(PlayableDirector* director);
+  static void Remove(PlayableDirector* director);
 
   // The frame's work, callable directly (benchmarks): every enabled animator with the scaled delta,
-  // every active constraint.
+  // every playing director, every active constraint.
   static void EvaluateAnimators();
+  static void EvaluateDirectors();
   static void EvaluateConstraints();
 };
 

@@ -464,8 +464,15 @@ void GlRenderBackend::Render(const RenderFrame& f) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_SCISSOR_TEST);
   s.UploadLines(f);
-  if (f.passCount == 0) {
-    // No camera: the frame is black.
+  bool covered = false;
+  for (size_t p = 0; p < f.passCount; ++p) {
+    const CameraPass& pass = f.passes[p];
+    covered = covered || (!pass.overlay && pass.viewportX <= 0 && pass.viewportY <= 0 &&
+                          pass.viewportX + pass.viewportWidth >= f.width && pass.viewportY + pass.viewportHeight >= f.height);
+  }
+  if (!covered) {
+    // No camera, or none covering the window: what no camera covers is black (the bars of a
+    // letterboxed picture), never an earlier frame's content.
     glViewport(0, 0, f.width, f.height);
     glScissor(0, 0, f.width, f.height);
     glClearColor(0, 0, 0, 1);

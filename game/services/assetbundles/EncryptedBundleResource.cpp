@@ -1,0 +1,7 @@
+#include "game/services/assetbundles/EncryptedBundleResource.h"
+
+namespace game {
+
+EncryptedBundleResource::PasswordSource EncryptedBundleResource::PasswordProvider;
+
+}  // namespace game
