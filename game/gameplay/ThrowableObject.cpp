@@ -258,11 +258,6 @@ void ThrowableObject::OnCollision(const engine::Collision& collision) {
   engine::GameObject* other = collision.GetGameObject();
   if (!other) return;
   const Vector3 velocity = m_body->Velocity();
-  OnCollisionAsync(engine::Ref<engine::GameObject>(other), velocity).Forget();
-}
-
-engine::Task<> ThrowableObject::OnCollisionAsync(engine::Ref<engine::GameObject> other, engine::Vector3 velocity) {
-  if (!m_live) co_return;
   engine::Transform* otherTransform = other->GetTransform();
   PlayHitReaction();
   if (other->CompareTag(m_groundTag)) {
@@ -271,25 +266,28 @@ engine::Task<> ThrowableObject::OnCollisionAsync(engine::Ref<engine::GameObject>
       m_awaitingFirstContact = false;
       MessageChannel<GroundContactMessage>::PublishSignal();
     }
-    co_return;
+    return;
   }
   if (m_transform->Parent() != otherTransform->Parent()) {
     if (m_awaitingFirstContact) {
       m_awaitingFirstContact = false;
       MessageChannel<KindContactMessage>::PublishSignal();
     }
-    co_return;
+    return;
   }
-  engine::Ref<ThrowableObject> partner(other->GetComponent<ThrowableObject>());
-  if (!partner || !partner->m_live) co_return;
-
+  ThrowableObject* partner = other->GetComponent<ThrowableObject>();
+  if (!partner || !partner->m_live) return;
+  // The merge starts inside the contact callback, so the partner's own handler finds neither live.
   m_live = false;
   SetColliderEnabled(false);
   m_body->SetKinematic(true);
   m_body->SetUseGravity(false);
   partner->StopForMerge();
-  co_await ShrinkAsync();
+  FinishMergeAsync(engine::Ref<ThrowableObject>(partner), velocity).Forget();
+}
 
+engine::Task<> ThrowableObject::FinishMergeAsync(engine::Ref<ThrowableObject> partner, engine::Vector3 velocity) {
+  co_await ShrinkAsync();
   if (!m_spawner) co_return;
   if (m_spawner->IndexOfMerge(m_id, partner->m_id) >= 0) co_return;
   const int32_t newKind = m_kind + 1;

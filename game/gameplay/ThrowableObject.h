@@ -105,8 +105,10 @@ class ThrowableObject final : public engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
-  engine::Task<> OnCollisionAsync(engine::Ref<engine::GameObject> other, engine::Vector3 velocity);
+  // A contact of this live object: first-contact signals, ground mass, or the start of a merge.
   void OnCollision(const engine::Collision& collision);
+  // The merge's end: this object's shrink, then one merge record for the pair.
+  engine::Task<> FinishMergeAsync(engine::Ref<ThrowableObject> partner, engine::Vector3 velocity);
   void OnWaterTrigger(engine::Collider& other);
   void OnPoke(const IObjectPoke& poke);
   void OnPlayfieldReset();
