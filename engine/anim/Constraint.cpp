@@ -74,6 +74,7 @@ void PositionConstraint::Reflect(Reflector& r) {
 }
 
 void PositionConstraint::Evaluate() {
+  if (Sources().empty()) return;  // a constraint without sources leaves its transform alone
   const float sum = SourceWeights(m_weights);
   Vector3 result = m_translationAtRest * (1 - sum);
   for (size_t i = 0; i < m_weights.size(); ++i) {
@@ -90,6 +91,7 @@ void ScaleConstraint::Reflect(Reflector& r) {
 }
 
 void ScaleConstraint::Evaluate() {
+  if (Sources().empty()) return;  // a constraint without sources leaves its transform alone
   const float sum = SourceWeights(m_weights);
   Vector3 result = m_scaleAtRest * (1 - sum);
   for (size_t i = 0; i < m_weights.size(); ++i) {
@@ -140,6 +142,7 @@ void ParentConstraint::SetRotationOffset(int index, const Vector3& euler) {
 }
 
 void ParentConstraint::Evaluate() {
+  if (Sources().empty()) return;  // a constraint without sources leaves its transform alone
   const float sum = SourceWeights(m_weights);
   const Quaternion restRotation = Quaternion::Euler(m_rotationAtRest);
   Vector3 position = m_translationAtRest * (1 - sum);

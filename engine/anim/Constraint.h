@@ -3,7 +3,8 @@
 // timelines of every frame while the constraint is enabled and active (ConstraintActive).
 // The blend is the same for all: source weights are summed (a sum above 1 is normalised to 1), the
 // rest of 1 goes to the at-rest value, the offset is added, and the constraint's Weight blends from
-// the at-rest value to that result. Sources whose transform is gone take no part.
+// the at-rest value to that result. Sources whose transform is gone take no part; a constraint with no
+// source at all leaves its transform alone (an object let go by its holder moves freely).
 //   PositionConstraint: world position.
 //   ScaleConstraint: world (lossy) scale, written through the local scale.
 //   ParentConstraint: world position and rotation, each source's offsets taken in its own space.
