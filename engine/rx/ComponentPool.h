@@ -22,6 +22,16 @@ class ComponentPool {
   ComponentPool() = default;
   ComponentPool(const ComponentPool&) = delete;
   ComponentPool& operator=(const ComponentPool&) = delete;
+  // Moving takes the idle objects; a preload of the moved-from pool stays bound to it and ends with it.
+  ComponentPool(ComponentPool&& other) noexcept : m_idle(std::move(other.m_idle)) {}
+  ComponentPool& operator=(ComponentPool&& other) noexcept {
+    if (this != &other) {
+      m_lifetime.Cancel();
+      m_lifetime = CancellationTokenSource();
+      m_idle = std::move(other.m_idle);
+    }
+    return *this;
+  }
   // Ends a preload still running: it fails with OperationCanceledException at its next frame.
   virtual ~ComponentPool() { m_lifetime.Cancel(); }
 

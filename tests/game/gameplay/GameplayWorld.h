@@ -22,6 +22,7 @@
 #include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/masterdata/ObjectAssetCache.h"
+#include "game/services/save/SaveManager.h"
 
 namespace game::testing {
 
@@ -49,6 +50,11 @@ class GameplayWorld : public ::testing::Test {
     engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
     ASSERT_TRUE(m_world.StepUntil([&] { return preload.IsCompleted(); }, 60));
     preload.GetResult();
+    // New progress, with the lineup of the first eleven object rows, one per kind.
+    engine::Task<> load = SaveManager::Instance().LoadAsync({});
+    ASSERT_TRUE(m_world.StepUntil([&] { return load.IsCompleted(); }, 60));
+    load.GetResult();
+    SaveManager::Instance().SetLineup({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     Heard::s_current = &m_heard;
     GameplayCues::SetPlayer([](GameplayCue cue) {
       Heard::s_current->cues.push_back(cue);
