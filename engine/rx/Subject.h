@@ -35,8 +35,10 @@ class Subject {
     if (s.ended) return;
     ++s.publishing;
     const size_t n = s.entries.size();  // newcomers wait for the next value
-    for (size_t i = 0; i < n; ++i) {
-      Entry* e = s.entries[i].get();
+    // A handler may end the subject (which empties the list): the loop stops there, and the entry
+    // being called is held so its handler is not destroyed while it runs.
+    for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
+      const std::shared_ptr<Entry> e = s.entries[i];
       if (e->active && e->observer->onNext) e->observer->onNext(value);
     }
     if (--s.publishing == 0) s.Compact();
