@@ -157,8 +157,11 @@ class AsyncOperationHandle {
       source.TrySetCanceled();
       return source.Task();
     }
-    if (token.CanBeCanceled()) token.Register([source]() mutable { source.TrySetCanceled(); });
-    auto complete = [source](const AsyncOperationHandle& h) mutable {
+    // The registration goes when the operation completes, so a long-lived token does not collect them.
+    auto registration = std::make_shared<CancellationTokenRegistration>();
+    if (token.CanBeCanceled()) *registration = token.Register([source]() mutable { source.TrySetCanceled(); });
+    auto complete = [source, registration](const AsyncOperationHandle& h) mutable {
+      registration->Dispose();
       if (h.m_op->error) {
         source.TrySetException(h.m_op->error);
       } else {

@@ -56,12 +56,24 @@ double ReadNumber(const Json& v, const std::string& pointer) {
   return v.get<double>();
 }
 
+}  // namespace
+
+float ReadJsonFloat(const Json& v, const std::string& pointer) {
+  const double d = ReadNumber(v, pointer);
+  if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    throw JsonFieldError(pointer, fmt::format("value {} out of range for a float", v.dump()));
+  }
+  return static_cast<float>(d);
+}
+
+namespace {
+
 // Reads the listed float members of an object; absent members keep their value.
 void ReadFloats(const Json& v, const std::string& pointer, std::initializer_list<std::pair<const char*, float*>> members) {
   if (!v.is_object()) Wrong(pointer, "an object", v);
   for (const auto& [k, target] : members) {
     auto it = v.find(k);
-    if (it != v.end()) *target = static_cast<float>(ReadNumber(*it, JsonPointerAppend(pointer, k)));
+    if (it != v.end()) *target = ReadJsonFloat(*it, JsonPointerAppend(pointer, k));
   }
   for (auto it = v.begin(); it != v.end(); ++it) {
     bool known = false;
@@ -237,7 +249,7 @@ void JsonFieldReader::JsonToValue(const Json& v, const ValueField& field, const 
     case FieldKind::UInt32: *static_cast<uint32_t*>(d) = ReadInteger<uint32_t>(v, pointer); return;
     case FieldKind::Int64: *static_cast<int64_t*>(d) = ReadInteger<int64_t>(v, pointer); return;
     case FieldKind::UInt64: *static_cast<uint64_t*>(d) = ReadInteger<uint64_t>(v, pointer); return;
-    case FieldKind::Float: *static_cast<float*>(d) = static_cast<float>(ReadNumber(v, pointer)); return;
+    case FieldKind::Float: *static_cast<float*>(d) = ReadJsonFloat(v, pointer); return;
     case FieldKind::Double: *static_cast<double*>(d) = ReadNumber(v, pointer); return;
     case FieldKind::String:
       if (!v.is_string()) Wrong(pointer, "a string", v);

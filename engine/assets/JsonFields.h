@@ -41,6 +41,10 @@ class JsonFieldError : public ArgumentException {
 std::string JsonPointerAppend(const std::string& pointer, std::string_view name);
 std::string JsonPointerAppend(const std::string& pointer, size_t index);
 
+// A JSON number as a float; JsonFieldError at pointer when it is not a number or is beyond a float's
+// range (it would read as infinity).
+float ReadJsonFloat(const Json& v, const std::string& pointer);
+
 // Writes the fields it visits into a JSON object (Purpose Save: OnBeforeSerialize runs).
 class JsonFieldWriter final : public Reflector {
  public:

@@ -23,6 +23,38 @@ std::pair<int, int> LineAndColumn(std::string_view text, size_t offset) {
   return {line, column};
 }
 
+namespace {
+
+// Finds where the event parser stops with an error: the start of the offending token.
+class ErrorPosition final : public nlohmann::json_sax<Json> {
+ public:
+  size_t offset = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
+    offset = position >= lastToken.size() ? position - lastToken.size() : 0;
+    return false;
+  }
+};
+
+size_t OutOfRangeOffset(std::string_view text) {
+  ErrorPosition sax;
+  Json::sax_parse(text.begin(), text.end(), &sax);
+  return sax.offset;
+}
+
+}  // namespace
+
 Json ParseJsonText(std::string_view text, std::string_view what) {
   try {
     return Json::parse(text.begin(), text.end());
@@ -33,6 +65,13 @@ Json ParseJsonText(std::string_view text, std::string_view what) {
     std::string problem = e.what();
     const size_t colon = problem.find(": ", problem.find("parse error"));
     if (colon != std::string::npos) problem = problem.substr(colon + 2);
+    throw JsonSyntaxError(std::string(what), fmt::format("line {}, column {}", line, column), "malformed JSON: " + problem);
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double's range: the DOM parser does not say where, the event parser does.
+    const auto [line, column] = LineAndColumn(text, OutOfRangeOffset(text));
+    std::string problem = e.what();
+    const size_t bracket = problem.find("] ");
+    if (bracket != std::string::npos) problem = problem.substr(bracket + 2);
     throw JsonSyntaxError(std::string(what), fmt::format("line {}, column {}", line, column), "malformed JSON: " + problem);
   }
 }

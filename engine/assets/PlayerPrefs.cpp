@@ -1,6 +1,7 @@
 #include "engine/assets/PlayerPrefs.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -116,13 +117,15 @@ Store& Loaded() {
     KeepAside(s, file, "it does not hold a JSON object");
     return s;
   }
+  // A bad value costs its own key only: every other preference is kept.
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!it->is_number() && !it->is_string()) {
-      KeepAside(s, file, fmt::format("the value of '{}' is neither a number nor a string", it.key()));
-      return s;
+    if (it->is_number() || it->is_string()) {
+      s.values[it.key()] = std::move(*it);
+    } else {
+      Log::Warning(fmt::format("PlayerPrefs: the value of '{}' in '{}' is neither a number nor a string; it is left out",
+                               it.key(), file.string()));
     }
   }
-  s.values = std::move(j);
   return s;
 }
 
@@ -184,6 +187,10 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, value); }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  // The file holds JSON numbers, which have no NaN or infinity.
+  if (!std::isfinite(value)) {
+    throw ArgumentException(fmt::format("PlayerPrefs: the value for '{}' must be a finite number, not {}", key, value));
+  }
   // Shortest text of the float, kept a JSON float even when integral ("2.0").
   Put(key, std::strtod(fmt::format("{}", value).c_str(), nullptr));
 }

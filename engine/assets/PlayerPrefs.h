@@ -2,8 +2,10 @@
 // PlayerPrefs: the player's preferences. Values (int, float, string)
 // under string keys, kept in memory and written by Save (and when play stops, if changed) to one
 // file, <config dir>/prefs.json, a JSON object of key to value, through AtomicFile. The file is read
-// on first use in each play. An unreadable file is kept aside as prefs.json.unreadable-<UTC time>,
-// an error is logged, and the game starts with no preferences; the kept file is never overwritten.
+// on first use in each play. An unreadable file (not JSON, or not an object) is kept aside as
+// prefs.json.unreadable-<UTC time>, an error is logged, and the game starts with no preferences; the
+// kept file is never overwritten. A value that is neither a number nor a string is left out alone,
+// with a warning; the other keys are read.
 // Main thread only.
 
 #include <filesystem>
@@ -30,7 +32,7 @@ class PlayerPrefs {
   // The string under key; defaultValue when absent or not a string.
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
   // Sets a value (replacing a value of another type). Throws PlayerPrefsException for text that is
-  // not valid UTF-8.
+  // not valid UTF-8, and ArgumentException for a float that is NaN or infinite.
   static void SetInt(std::string_view key, int value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);

@@ -25,6 +25,9 @@ void CancellationState::Cancel() {
     } catch (const OperationCanceledException&) {
     } catch (const std::exception& e) {
       Log::Exception(e);
+    } catch (...) {
+      // Each registration is guarded alone: the others run and the owner's destruction completes.
+      Log::Exception(std::current_exception());
     }
   }
 }
@@ -34,6 +37,10 @@ bool CancellationToken::IsCancellationRequested() const noexcept { return m_stat
 
 void CancellationToken::ThrowIfCancellationRequested() const {
   if (IsCancellationRequested()) throw OperationCanceledException();
+}
+
+int CancellationToken::RegistrationCount() const noexcept {
+  return m_state ? static_cast<int>(m_state->callbacks.size()) : 0;
 }
 
 CancellationTokenRegistration CancellationToken::Register(std::function<void()> callback) const {

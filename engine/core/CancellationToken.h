@@ -31,6 +31,8 @@ class CancellationToken {
   void ThrowIfCancellationRequested() const;
   // Runs callback once on cancellation; at once (before returning) when already cancelled.
   CancellationTokenRegistration Register(std::function<void()> callback) const;
+  // Registrations waiting for the cancellation (for readouts and tests).
+  int RegistrationCount() const noexcept;
 
   friend bool operator==(const CancellationToken& a, const CancellationToken& b) noexcept {
     return a.m_state == b.m_state;

@@ -155,6 +155,8 @@ void Engine::Dispatch(void (MonoBehaviour::*fn)()) {
   for (size_t i = 0; i < n; ++i) {
     MonoBehaviour* b = m_updateList[i];
     if (!b || !b->m_started) continue;
+    // The callee may destroy itself, its object or its scene: keep it alive through the call.
+    Ref<MonoBehaviour> keep(b);
     Lifecycle::Guarded([b, fn] { (b->*fn)(); });
   }
   if (--m_dispatchDepth == 0) CompactUpdateList();
@@ -167,7 +169,7 @@ void Engine::ProcessDestroyQueue() {
   for (size_t i = 0; i < m_destroyQueue.size(); ++i) {
     Object* obj = m_destroyQueue[i].Raw();
     obj->m_destroyQueued = false;
-    if (!obj->IsDestroyed()) obj->DestroyNow();
+    if (!obj->IsBeingDestroyed()) obj->DestroyNow();
   }
   m_destroyQueue.clear();
 }
@@ -202,7 +204,10 @@ void Engine::SendToBehaviours(const std::function<void(MonoBehaviour&)>& fn) {
   ++m_dispatchDepth;
   const size_t n = m_updateList.size();
   for (size_t i = 0; i < n; ++i) {
-    if (MonoBehaviour* b = m_updateList[i]) Lifecycle::Guarded([&] { fn(*b); });
+    MonoBehaviour* b = m_updateList[i];
+    if (!b) continue;
+    Ref<MonoBehaviour> keep(b);  // alive through its own callback, whatever it destroys
+    Lifecycle::Guarded([&] { fn(*b); });
   }
   if (--m_dispatchDepth == 0) CompactUpdateList();
 }

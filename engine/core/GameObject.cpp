@@ -67,20 +67,36 @@ void CollectPreOrder(GameObject* go, std::vector<Ref<GameObject>>& out) {
 }  // namespace
 
 void Lifecycle::DestroyGameObject(GameObject* root) {
-  if (root->IsDestroyed()) return;
+  if (!root->BeginDestroy()) return;
   Ref<GameObject> keep(root);
   std::vector<Ref<GameObject>> subtree;
   CollectPreOrder(root, subtree);
+  // Everything is marked before any callback runs, so a callback that destroys any of it again is
+  // ignored. A component already being destroyed on its own has its callbacks under way: skipped.
+  std::vector<Component*> underWay;
+  for (auto& go : subtree) {
+    go.Raw()->m_destroying = true;
+    for (const auto& c : go.Raw()->m_components) {
+      if (!c.Raw()->BeginDestroy()) underWay.push_back(c.Raw());
+    }
+  }
+  const auto ours = [&underWay](Component* c) {
+    if (std::find(underWay.begin(), underWay.end(), c) != underWay.end()) return false;
+    c->m_destroying = true;  // also a component added by a callback meanwhile
+    return true;
+  };
   // OnDisable for everything enabled, then OnDestroy for everything awake, both in pre-order.
   for (auto& go : subtree) {
     const auto components = go.Raw()->m_components;
-    for (const auto& c : components) Deactivate(c.Raw());
+    for (const auto& c : components) {
+      if (ours(c.Raw())) Deactivate(c.Raw());
+    }
     go.Raw()->m_activeInHierarchy = false;
   }
   for (auto& go : subtree) {
     const auto components = go.Raw()->m_components;
     for (const auto& c : components) {
-      if (c.Raw()->m_awake && !c.Raw()->IsDestroyed()) Guarded([&] { c.Raw()->OnDestroy(); });
+      if (c.Raw()->m_awake && !c.Raw()->IsDestroyed() && ours(c.Raw())) Guarded([&] { c.Raw()->OnDestroy(); });
     }
   }
   // Detach the subtree's root from its parent or scene.
@@ -112,13 +128,14 @@ void Lifecycle::DestroyGameObject(GameObject* root) {
 }
 
 void Lifecycle::DestroyComponent(Component* c) {
-  if (c->IsDestroyed()) return;
+  if (c->IsBeingDestroyed()) return;
   GameObject* go = c->GetGameObject();
   if (go && static_cast<Component*>(go->m_transform) == c) {
     Log::Error("Can't destroy Transform component. Destroy the GameObject instead.");
     return;
   }
   Ref<Component> keep(c);
+  c->BeginDestroy();  // before OnDisable and OnDestroy, which may destroy it again
   Deactivate(c);
   if (c->m_awake) Guarded([c] { c->OnDestroy(); });
   if (go) {

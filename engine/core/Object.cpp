@@ -36,7 +36,7 @@ CancellationToken Object::GetCancellationTokenOnDestroy() {
 }
 
 void Object::Destroy(Object* obj) {
-  if (!obj || obj->m_destroyed || obj->m_destroyQueued) return;
+  if (!obj || obj->IsBeingDestroyed() || obj->m_destroyQueued) return;
   Engine* engine = Engine::Current();
   if (!engine) {
     DestroyImmediate(obj);
@@ -47,12 +47,14 @@ void Object::Destroy(Object* obj) {
 }
 
 void Object::DestroyImmediate(Object* obj) {
-  if (!obj || obj->m_destroyed) return;
+  if (!obj || obj->IsBeingDestroyed()) return;
   Ref<Object> keepAlive(obj);
   obj->DestroyNow();
 }
 
-void Object::DestroyNow() { FinishDestroy(); }
+void Object::DestroyNow() {
+  if (BeginDestroy()) FinishDestroy();
+}
 
 void Object::FinishDestroy() {
   if (m_destroyed) return;

@@ -63,13 +63,23 @@ class Object {
   virtual void DestroyNow();
   // Marks destroyed, fires the destroy token, clears reflected Ref fields so cycles free.
   void FinishDestroy();
+  // Marks the object as being destroyed, before any callback of its destruction runs, so that a
+  // callback destroying it again is ignored. False when it already was being or has been destroyed.
+  bool BeginDestroy() noexcept {
+    if (m_destroying || m_destroyed) return false;
+    m_destroying = true;
+    return true;
+  }
+  bool IsBeingDestroyed() const noexcept { return m_destroying || m_destroyed; }
 
  private:
   friend class Engine;
+  friend class Lifecycle;
 
   int m_instanceId;
   int m_refCount = 0;
   bool m_destroyed = false;
+  bool m_destroying = false;  // destruction under way (callbacks running)
   bool m_destroyQueued = false;
   std::string m_name;
   std::unique_ptr<CancellationTokenSource> m_destroyCts;

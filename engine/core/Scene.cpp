@@ -30,7 +30,7 @@ int Scene::RootIndex(const GameObject* go) const {
 }
 
 void Scene::DestroyNow() {
-  if (IsDestroyed()) return;
+  if (!BeginDestroy()) return;
   Ref<Scene> keep(this);
   m_loaded = false;
   // Roots in reverse so that RemoveRoot does not shift the ones still to go.

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -15,7 +16,17 @@ void Transform::Reflect(Reflector& r) {
   r.Field("m_LocalScale", m_localScale);
 }
 
-void Transform::SetLocalRotation(const Quaternion& q) noexcept { m_localRotation = q; }
+namespace {
+
+// An assigned rotation is kept as a unit quaternion; one that already is stays bit for bit.
+Quaternion Normalised(const Quaternion& q) {
+  const float sqr = Quaternion::Dot(q, q);
+  return std::fabs(sqr - 1.0f) <= 1e-6f ? q : Quaternion::Normalize(q);
+}
+
+}  // namespace
+
+void Transform::SetLocalRotation(const Quaternion& q) noexcept { m_localRotation = Normalised(q); }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
   Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
@@ -37,7 +48,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q;
+  const Quaternion n = Normalised(q);
+  m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * n : n;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -105,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion worldRot = Rotation();
   const Vector3 worldScale = LossyScale();
   Scene* scene = go->GetScene();
+  Ref<Transform> oldParent(m_parent);
 
   if (m_parent) {
     auto& siblings = m_parent->m_children;
@@ -133,6 +146,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   const bool parentActive = parent ? parent->GetGameObject()->ActiveInHierarchy() : true;
   Lifecycle::PropagateActive(go, parentActive);
+  OnTransformParentChanged();
+  if (oldParent) oldParent->OnTransformChildrenChanged();
+  if (parent) parent->OnTransformChildrenChanged();
 }
 
 Transform* Transform::Root() noexcept {
@@ -185,6 +201,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), keep), s.end());
     const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), keep);
+    m_parent->OnTransformChildrenChanged();
     return;
   }
   GameObject* go = GetGameObject();

@@ -5,6 +5,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/FloatingBody.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/NavMeshAgent.h"
+#include "engine/physics/NavMeshSurface.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -14,6 +16,8 @@ namespace engine {
 
 void RegisterTypes_engine_physics() {
   ENGINE_COMPONENT(Rigidbody);
+  ENGINE_COMPONENT(NavMeshSurface);
+  ENGINE_COMPONENT(NavMeshAgent);
   ENGINE_COMPONENT(SphereCollider);
   ENGINE_COMPONENT(BoxCollider);
   ENGINE_COMPONENT(CapsuleCollider);

@@ -83,6 +83,97 @@ struct Filter final : btOverlapFilterCallback {
   }
 };
 
+// The sweep of one compound part: the first thing with a contact response, that the body may meet,
+// that the part moves into (Bullet's own sweep of convex bodies, for the parts of a compound).
+struct PartSweep final : btCollisionWorld::ClosestConvexResultCallback {
+  PartSweep(btCollisionObject* self, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
+            btDispatcher* dispatcher, btScalar allowedPenetration)
+      : ClosestConvexResultCallback(from, to),
+        m_self(self),
+        m_pairs(pairs),
+        m_dispatcher(dispatcher),
+        m_allowedPenetration(allowedPenetration) {
+    m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
+    m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    if (result.m_hitCollisionObject == m_self || !result.m_hitCollisionObject->hasContactResponse()) return 1;
+    const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+    if (motion.dot(result.m_hitNormalLocal) >= -m_allowedPenetration) return 1;  // moving away
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == m_self || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+    if (!m_pairs->needsBroadphaseCollision(proxy, m_self->getBroadphaseHandle())) return false;
+    const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return m_dispatcher->needsCollision(m_self, other) && m_dispatcher->needsResponse(m_self, other);
+  }
+
+ private:
+  btCollisionObject* m_self;
+  btOverlappingPairCache* m_pairs;
+  btDispatcher* m_dispatcher;
+  btScalar m_allowedPenetration;
+};
+
+// Bullet sweeps only bodies of a convex shape. A compound body (colliders on child objects, or more
+// than one) sweeps the body's swept sphere from each part's centre here, and moves only as far as
+// the first hit in the step, as a convex body does.
+class SweptWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void integrateTransforms(btScalar timeStep) override {
+    m_clamped.clear();
+    if (getDispatchInfo().m_useContinuous) {
+      for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) ClampCompound(m_nonStaticRigidBodies[i], timeStep);
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (const Clamped& c : m_clamped) {
+      c.body->setLinearVelocity(c.linear);
+      c.body->setAngularVelocity(c.angular);
+    }
+  }
+
+ private:
+  void ClampCompound(btRigidBody* body, btScalar timeStep) {
+    if (!body->isActive() || body->isStaticOrKinematicObject()) return;
+    if (body->getCollisionShape()->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) return;
+    const btScalar threshold = body->getCcdSquareMotionThreshold();
+    const btScalar radius = body->getCcdSweptSphereRadius();
+    if (threshold <= 0 || radius <= 0) return;
+    btTransform predicted;
+    body->predictIntegratedTransform(timeStep, predicted);
+    const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+    btSphereShape sphere(radius);
+    btScalar fraction = 1;
+    for (int c = 0; c < compound->getNumChildShapes(); ++c) {
+      // Each part by its own motion: a part off the centre moves by the turn of the body too.
+      const btTransform& local = compound->getChildTransform(c);
+      const btTransform from(btQuaternion::getIdentity(), (body->getWorldTransform() * local).getOrigin());
+      const btTransform to(btQuaternion::getIdentity(), (predicted * local).getOrigin());
+      if ((to.getOrigin() - from.getOrigin()).length2() <= threshold) continue;
+      PartSweep sweep(body, from.getOrigin(), to.getOrigin(), getBroadphase()->getOverlappingPairCache(), getDispatcher(),
+                      getDispatchInfo().m_allowedCcdPenetration);
+      convexSweepTest(&sphere, from, to, sweep);
+      if (sweep.hasHit()) fraction = std::min(fraction, sweep.m_closestHitFraction);
+    }
+    if (fraction >= 1) return;
+    // The step moves and turns the body only up to the first hit; its velocities are left as they were.
+    m_clamped.push_back(Clamped{body, body->getLinearVelocity(), body->getAngularVelocity()});
+    body->setLinearVelocity(body->getLinearVelocity() * fraction);
+    body->setAngularVelocity(body->getAngularVelocity() * fraction);
+  }
+
+  struct Clamped {
+    btRigidBody* body;
+    btVector3 linear;
+    btVector3 angular;
+  };
+  std::vector<Clamped> m_clamped;
+};
+
 const PhysicMaterial* MaterialOf(const Collider* c) { return c ? c->Material() : nullptr; }
 
 // Friction and bounciness of each new contact point, from the two colliders' materials.
@@ -187,8 +278,7 @@ World::World(Engine& engine) : m_generation(engine.Generation()) {
   m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
   m_broadphase = std::make_unique<btDbvtBroadphase>();
   m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                      m_config.get());
+  m_world = std::make_unique<SweptWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get());
   m_world->setGravity(ToBt(gravity));
   m_filter = std::make_unique<Filter>(this);
   m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
@@ -454,7 +544,8 @@ void World::RebuildBodyShape(Rigidbody* rb, const Pose& pose) {
   n.proxy.body = rb;
   n.body->setCollisionFlags((n.body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK));
   if (n.parts.empty()) minHalf = 0;
-  // Fast small bodies sweep a sphere just inside their thinnest part, so they cannot pass walls.
+  // Fast small bodies sweep a sphere just inside their thinnest part, so they cannot pass walls
+  // (compound bodies from each part's centre, in SweptWorld).
   n.body->setCcdMotionThreshold(minHalf > 0 ? minHalf : 0);
   n.body->setCcdSweptSphereRadius(minHalf > 0 ? minHalf * 0.9f : 0);
   n.mass = -1;

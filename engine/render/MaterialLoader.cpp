@@ -15,7 +15,7 @@ namespace {
 
 float Number(const Json& v, const std::string& pointer) {
   if (!v.is_number()) Fail(pointer, "must be a number");
-  return v.get<float>();
+  return ReadJsonFloat(v, pointer);
 }
 
 Color ReadColor(const Json& v, const std::string& pointer) {

@@ -19,7 +19,11 @@ namespace engine::rx {
 template <class T>
 class ComponentPool {
  public:
-  virtual ~ComponentPool() = default;
+  ComponentPool() = default;
+  ComponentPool(const ComponentPool&) = delete;
+  ComponentPool& operator=(const ComponentPool&) = delete;
+  // Ends a preload still running: it fails with OperationCanceledException at its next frame.
+  virtual ~ComponentPool() { m_lifetime.Cancel(); }
 
   // Idle objects held.
   int Count() const noexcept { return static_cast<int>(m_idle.size()); }
@@ -55,6 +59,7 @@ class ComponentPool {
     }
   }
   // Makes idle instances until `count` are idle, at most perFrame in each frame (the first batch now).
+  // Cancelled by token, or by the pool's destruction.
   Task<> PreloadAsync(int count, int perFrame, CancellationToken token = {}) {
     if (perFrame <= 0) throw ArgumentOutOfRangeException("perFrame must be positive");
     return Preload(count, perFrame, std::move(token));
@@ -73,6 +78,8 @@ class ComponentPool {
  private:
   Task<> Preload(int count, int perFrame, CancellationToken token) {
     token.ThrowIfCancellationRequested();
+    // The pool is not an engine object: its frames do not keep it alive, so the wait watches it.
+    CancellationTokenSource until = CancellationTokenSource::CreateLinkedTokenSource(token, m_lifetime.Token());
     for (;;) {
       for (int i = 0; i < perFrame && Count() < count; ++i) {
         T* made = CreateInstance();
@@ -81,11 +88,12 @@ class ComponentPool {
         m_idle.emplace_back(made);
       }
       if (Count() >= count) co_return;
-      co_await Yield(PlayerLoopTiming::Update, token);
+      co_await Yield(PlayerLoopTiming::Update, until.Token());
     }
   }
 
   std::deque<Ref<T>> m_idle;
+  CancellationTokenSource m_lifetime;
 };
 
 }  // namespace engine::rx

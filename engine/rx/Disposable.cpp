@@ -45,11 +45,46 @@ void CompositeDisposable::Dispose() {
   Clear();
 }
 
+void Subscription::Dispose() {
+  if (m_disposed) return;
+  m_disposed = true;
+  if (auto inner = std::exchange(m_inner, nullptr)) inner->Dispose();
+  End();
+}
+
+void Subscription::End() {
+  if (m_ended) return;
+  m_ended = true;
+  auto hooks = std::move(m_onEnd);
+  m_onEnd.clear();
+  for (auto& fn : hooks) fn();
+}
+
+void Subscription::OnEnd(std::function<void()> fn) {
+  if (m_ended) {
+    fn();
+    return;
+  }
+  m_onEnd.push_back(std::move(fn));
+}
+
+void Subscription::SetInner(DisposablePtr inner) {
+  if (m_disposed) {
+    if (inner) inner->Dispose();
+    return;
+  }
+  m_inner = std::move(inner);
+}
+
 DisposablePtr AddTo(DisposablePtr item, Object* owner) {
   if (!owner) throw ArgumentNullException("owner");
   if (!item) return item;
+  auto* subscription = dynamic_cast<Subscription*>(item.get());
+  if (subscription && subscription->IsEnded()) return item;
   // Held strongly: a subscription goes on when its handle is dropped, as long as its owner lives.
-  owner->GetCancellationTokenOnDestroy().Register([item] { item->Dispose(); });
+  auto registration = std::make_shared<CancellationTokenRegistration>(
+      owner->GetCancellationTokenOnDestroy().Register([item] { item->Dispose(); }));
+  if (subscription) subscription->OnEnd([registration] { registration->Dispose(); });
   return item;
 }
 

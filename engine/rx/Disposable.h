@@ -44,7 +44,30 @@ class CompositeDisposable final : public IDisposable {
   bool m_disposed = false;
 };
 
+// The handle of a subscription: Dispose ends it; it also ends when its stream completes or fails.
+// What is tied to it (AddTo's registration on its owner) is let go of when it ends, either way.
+class Subscription final : public IDisposable {
+ public:
+  // Disposes the subscription proper, then ends.
+  void Dispose() override;
+  // The stream ended on its own (completion or error).
+  void End();
+  bool IsEnded() const noexcept { return m_ended; }
+  // Runs fn when the subscription ends; at once when it has.
+  void OnEnd(std::function<void()> fn);
+  // The subscription proper (set once it is made).
+  void SetInner(DisposablePtr inner);
+
+ private:
+  DisposablePtr m_inner;
+  std::vector<std::function<void()>> m_onEnd;
+  bool m_ended = false;
+  bool m_disposed = false;
+};
+
 // Disposes item when owner (a game object or component) is destroyed; at once if it already is.
+// The registration on the owner goes as soon as a Subscription item ends, so short subscriptions
+// tied to a long-lived owner do not pile up.
 DisposablePtr AddTo(DisposablePtr item, Object* owner);
 // Adds item to composite and returns it.
 DisposablePtr AddTo(DisposablePtr item, CompositeDisposable& composite);

@@ -27,10 +27,11 @@ std::unordered_map<int, std::shared_ptr<Streams>>& Table() {
   return table;
 }
 
-Streams* Find(GameObject* go) {
+// Shared: a receiver may destroy the object (and so drop its streams) during the publish.
+std::shared_ptr<Streams> Find(GameObject* go) {
   if (!go) return nullptr;
   auto it = Table().find(go->GetInstanceID());
-  return it == Table().end() ? nullptr : it->second.get();
+  return it == Table().end() ? nullptr : it->second;
 }
 
 std::shared_ptr<Streams> Get(GameObject* go) {
@@ -103,22 +104,22 @@ Observable<Unit> UpdateAsObservable(GameObject* go) {
 }
 
 void PublishCollisionEnter(GameObject* go, const Collision& c) {
-  if (Streams* s = Find(go)) s->collisionEnter.OnNext(&c);
+  if (auto s = Find(go)) s->collisionEnter.OnNext(&c);
 }
 void PublishCollisionStay(GameObject* go, const Collision& c) {
-  if (Streams* s = Find(go)) s->collisionStay.OnNext(&c);
+  if (auto s = Find(go)) s->collisionStay.OnNext(&c);
 }
 void PublishCollisionExit(GameObject* go, const Collision& c) {
-  if (Streams* s = Find(go)) s->collisionExit.OnNext(&c);
+  if (auto s = Find(go)) s->collisionExit.OnNext(&c);
 }
 void PublishTriggerEnter(GameObject* go, Collider& other) {
-  if (Streams* s = Find(go)) s->triggerEnter.OnNext(&other);
+  if (auto s = Find(go)) s->triggerEnter.OnNext(&other);
 }
 void PublishTriggerStay(GameObject* go, Collider& other) {
-  if (Streams* s = Find(go)) s->triggerStay.OnNext(&other);
+  if (auto s = Find(go)) s->triggerStay.OnNext(&other);
 }
 void PublishTriggerExit(GameObject* go, Collider& other) {
-  if (Streams* s = Find(go)) s->triggerExit.OnNext(&other);
+  if (auto s = Find(go)) s->triggerExit.OnNext(&other);
 }
 
 }  // namespace engine::rx

@@ -79,10 +79,12 @@ class Observable {
   Observable() = default;
   explicit Observable(SubscribeFn subscribe) : m_subscribe(std::move(subscribe)) {}
 
-  // Subscribes an observer; the result ends the subscription.
+  // Subscribes an observer; the result (a Subscription) ends the subscription.
   DisposablePtr Subscribe(ObserverPtr<T> observer) const {
     if (!m_subscribe) return EmptyDisposable();
-    return m_subscribe(std::move(observer));
+    auto subscription = std::make_shared<Subscription>();
+    subscription->SetInner(m_subscribe(detail::EndingWith(std::move(observer), subscription)));
+    return subscription;
   }
   DisposablePtr Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
                           std::function<void()> onCompleted = {}) const {
@@ -307,7 +309,7 @@ Observable<T> Observable<T>::Share() const {
 template <class T>
 Observable<T> Subject<T>::AsObservable() const {
   Subject self = *this;
-  return Observable<T>([self](ObserverPtr<T> o) { return self.Subscribe(std::move(o)); });
+  return Observable<T>([self](ObserverPtr<T> o) { return self.AddEntry(std::move(o)); });
 }
 
 }  // namespace engine::rx

@@ -11,10 +11,9 @@ namespace engine::rx {
 namespace {
 Task<> EveryFrame(std::function<bool()> tick, CancellationToken token) {
   try {
-    for (;;) {
-      co_await Yield(PlayerLoopTiming::Update, token);
-      if (!tick()) co_return;
-    }
+    // The first tick is on the next frame, wherever in this one the source starts.
+    co_await NextFrame(PlayerLoopTiming::Update, token);
+    while (tick()) co_await Yield(PlayerLoopTiming::Update, token);
   } catch (const OperationCanceledException&) {
     // disposed, or the engine stopped
   }

@@ -24,6 +24,29 @@ struct Observer {
   std::function<void()> onCompleted;
 };
 
+namespace detail {
+// The observer of a public Subscribe: passes everything on to observer and ends sub when the stream
+// does. An observer without an error handler gets none here either, so an error reaches it as it
+// would a bare observer (a stream surfaces it, a subject drops it).
+template <class T>
+std::shared_ptr<Observer<T>> EndingWith(std::shared_ptr<Observer<T>> observer, const std::shared_ptr<Subscription>& sub) {
+  std::weak_ptr<Subscription> weak = sub;
+  auto out = std::make_shared<Observer<T>>();
+  if (observer->onNext) out->onNext = [observer](const T& v) { observer->onNext(v); };
+  if (observer->onError) {
+    out->onError = [observer, weak](std::exception_ptr e) {
+      if (auto s = weak.lock()) s->End();
+      observer->onError(e);
+    };
+  }
+  out->onCompleted = [observer, weak] {
+    if (auto s = weak.lock()) s->End();
+    if (observer->onCompleted) observer->onCompleted();
+  };
+  return out;
+}
+}  // namespace detail
+
 template <class T>
 class Subject {
  public:
@@ -31,46 +54,30 @@ class Subject {
 
   // Publishes value to every subscriber.
   void OnNext(const T& value) const {
-    State& s = *m_state;
+    // Held for the publish: a subscriber may end the subject, drop it, or change its list.
+    const std::shared_ptr<State> keep = m_state;
+    State& s = *keep;
     if (s.ended) return;
-    ++s.publishing;
+    Publishing publishing(s);
     const size_t n = s.entries.size();  // newcomers wait for the next value
-    // A handler may end the subject (which empties the list): the loop stops there, and the entry
-    // being called is held so its handler is not destroyed while it runs.
+    // The end of the subject empties the list: the bound is read again after every call. Entries
+    // stay alive while a publish runs (removal and the end retire them until it is over).
     for (size_t i = 0; i < n && i < s.entries.size(); ++i) {
-      const std::shared_ptr<Entry> e = s.entries[i];
+      Entry* e = s.entries[i].get();
       if (e->active && e->observer->onNext) e->observer->onNext(value);
     }
-    if (--s.publishing == 0) s.Compact();
   }
   // Ends the subject with an error.
   void OnError(std::exception_ptr error) const { End(std::move(error)); }
   // Ends the subject.
   void OnCompleted() const { End(nullptr); }
 
-  // Subscribes observer; the result removes it.
+  // Subscribes observer; the result (a Subscription) removes it.
   DisposablePtr Subscribe(std::shared_ptr<Observer<T>> observer) const {
-    State& s = *m_state;
-    if (s.ended) {
-      if (s.error) {
-        if (observer->onError) observer->onError(s.error);
-      } else if (observer->onCompleted) {
-        observer->onCompleted();
-      }
-      return EmptyDisposable();
-    }
-    auto entry = std::make_shared<Entry>(Entry{std::move(observer), true});
-    s.entries.push_back(entry);
-    std::weak_ptr<State> weak = m_state;
-    std::weak_ptr<Entry> weakEntry = entry;
-    return MakeDisposable([weak, weakEntry] {
-      auto st = weak.lock();
-      auto en = weakEntry.lock();
-      if (!st || !en || !en->active) return;
-      en->active = false;
-      st->dirty = true;
-      if (st->publishing == 0) st->Compact();
-    });
+    auto subscription = std::make_shared<Subscription>();
+    subscription->SetInner(AddEntry(std::move(observer), subscription));
+    if (m_state->ended) subscription->End();
+    return subscription;
   }
   // Subscribes callbacks (any may be empty).
   DisposablePtr Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
@@ -89,9 +96,35 @@ class Subject {
   bool IsEnded() const noexcept { return m_state->ended; }
 
  private:
+  // Adds observer; subscription (may be null) is ended with the subject.
+  DisposablePtr AddEntry(std::shared_ptr<Observer<T>> observer, const std::shared_ptr<Subscription>& subscription = nullptr) const {
+    State& s = *m_state;
+    if (s.ended) {
+      if (s.error) {
+        if (observer->onError) observer->onError(s.error);
+      } else if (observer->onCompleted) {
+        observer->onCompleted();
+      }
+      return EmptyDisposable();
+    }
+    auto entry = std::make_shared<Entry>(Entry{std::move(observer), true, subscription});
+    s.entries.push_back(entry);
+    std::weak_ptr<State> weak = m_state;
+    std::weak_ptr<Entry> weakEntry = entry;
+    return MakeDisposable([weak, weakEntry] {
+      auto st = weak.lock();
+      auto en = weakEntry.lock();
+      if (!st || !en || !en->active) return;
+      en->active = false;
+      st->dirty = true;
+      if (st->publishing == 0) st->Compact();
+    });
+  }
+
   struct Entry {
     std::shared_ptr<Observer<T>> observer;
     bool active;
+    std::weak_ptr<Subscription> subscription;  // its handle, ended with the subject
   };
   struct State {
     std::vector<std::shared_ptr<Entry>> entries;
@@ -99,6 +132,7 @@ class Subject {
     bool dirty = false;
     bool ended = false;
     std::exception_ptr error;
+    std::vector<std::shared_ptr<Entry>> retired;  // ended during a publish: kept until it is over
     void Compact() {
       if (!dirty) return;
       std::erase_if(entries, [](const std::shared_ptr<Entry>& e) { return !e->active; });
@@ -106,8 +140,22 @@ class Subject {
     }
   };
 
+  // Counts a running publish; the list is compacted when the outermost one ends, however it ends.
+  struct Publishing {
+    explicit Publishing(State& state) : s(state) { ++s.publishing; }
+    ~Publishing() {
+      if (--s.publishing > 0) return;
+      s.retired.clear();
+      s.Compact();
+    }
+    Publishing(const Publishing&) = delete;
+    Publishing& operator=(const Publishing&) = delete;
+    State& s;
+  };
+
   void End(std::exception_ptr error) const {
-    State& s = *m_state;
+    const std::shared_ptr<State> keep = m_state;
+    State& s = *keep;
     if (s.ended) return;
     s.ended = true;
     s.error = error;
@@ -116,12 +164,15 @@ class Subject {
     for (auto& e : entries) {
       if (!e->active) continue;
       e->active = false;
+      if (auto subscription = e->subscription.lock()) subscription->End();
       if (error) {
         if (e->observer->onError) e->observer->onError(error);
       } else if (e->observer->onCompleted) {
         e->observer->onCompleted();
       }
     }
+    // A publish under way may be calling one of them.
+    if (s.publishing > 0) s.retired.insert(s.retired.end(), entries.begin(), entries.end());
   }
 
   std::shared_ptr<State> m_state;

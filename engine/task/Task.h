@@ -43,6 +43,14 @@ namespace detail {
 void ReportUnobservedTaskException(const std::exception_ptr& exception) noexcept;
 // True when exception is an OperationCanceledException.
 bool IsCancellation(const std::exception_ptr& exception) noexcept;
+// Resumes cont, the coroutine awaiting the finishing one, from finishing's final suspension; returns
+// the coroutine to transfer to. When the finishing coroutine was itself resumed by such a hand-over,
+// cont is handed to that loop instead, so a chain of any length resumes in a bounded stack in every
+// build type (a transfer by tail call grows the stack in unoptimised builds).
+std::coroutine_handle<> HandOver(std::coroutine_handle<> finishing, std::coroutine_handle<> cont) noexcept;
+// Off the main thread, moves owner's reference to the main loop, which drops it at its next drain:
+// an engine object's count is not atomic and the object must not be deleted on a worker.
+void ReleaseOwnerOnMainThread(Ref<Object>& owner) noexcept;
 
 class TaskPromiseBase {
  public:
@@ -96,6 +104,7 @@ class TaskPromiseBase {
   static void Release(std::coroutine_handle<P> h) noexcept {
     if (h.promise().m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       h.promise().ReportIfUnobserved();
+      if (h.promise().m_owner.Raw()) ReleaseOwnerOnMainThread(h.promise().m_owner);
       h.destroy();
     }
   }
@@ -110,8 +119,9 @@ class TaskPromiseBase {
   template <class P>
   std::coroutine_handle<> Finish(std::coroutine_handle<P> h) noexcept {
     void* cont = m_continuation.exchange(DoneMark(), std::memory_order_acq_rel);
-    Release(h);  // the running coroutine's own reference
-    return cont ? std::coroutine_handle<>::from_address(cont) : std::noop_coroutine();
+    Release(h);  // the running coroutine's own reference (h is only compared from here on)
+    if (!cont) return std::noop_coroutine();
+    return HandOver(h, std::coroutine_handle<>::from_address(cont));
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "engine/task/TaskScheduler.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -31,6 +33,9 @@ struct State {
   bool shuttingDown = false;
   Queue queues[static_cast<int>(PlayerLoopTiming::Count)];
   TaskScheduler::PendingWait* pending = nullptr;
+  std::mutex releasesMutex;
+  std::vector<Ref<Object>*> releases;  // references handed back by other threads
+  std::atomic<bool> anyReleases{false};
 };
 
 State& S() {
@@ -44,7 +49,19 @@ void MovePosted(Queue& q) {
   q.posted.clear();
 }
 
+void DropReleases(State& s) {
+  if (!s.anyReleases.load(std::memory_order_acquire)) return;
+  std::vector<Ref<Object>*> releases;
+  {
+    std::lock_guard lock(s.releasesMutex);
+    releases.swap(s.releases);
+    s.anyReleases.store(false, std::memory_order_release);
+  }
+  for (Ref<Object>* r : releases) delete r;
+}
+
 void Drain(Queue& q) {
+  DropReleases(S());
   MovePosted(q);
   if (q.items.empty()) return;
   std::swap(q.items, q.running);
@@ -84,6 +101,7 @@ void Shutdown() {
       w->CancelForShutdown();
     }
   }
+  DropReleases(s);
   if (AnyQueued(s)) Log::Error("Tasks still waiting after the engine stopped; their frames are leaked");
   for (auto& q : s.queues) q.items.clear();
   s.pending = nullptr;
@@ -122,6 +140,13 @@ void TaskScheduler::Post(PlayerLoopTiming timing, std::coroutine_handle<> h) {
   Queue& q = S().queues[static_cast<int>(timing)];
   std::lock_guard lock(q.postedMutex);
   q.posted.push_back(h);
+}
+
+void TaskScheduler::PostRelease(Ref<Object>* ref) noexcept {
+  State& s = S();
+  std::lock_guard lock(s.releasesMutex);
+  s.releases.push_back(ref);
+  s.anyReleases.store(true, std::memory_order_release);
 }
 
 bool TaskScheduler::IsMainThread() noexcept { return std::this_thread::get_id() == S().mainThread; }

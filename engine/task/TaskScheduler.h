@@ -11,9 +11,12 @@
 
 #include <coroutine>
 
+#include "engine/core/Ref.h"
 #include "engine/task/PlayerLoopTiming.h"
 
 namespace engine {
+
+class Object;
 
 class TaskScheduler {
  public:
@@ -40,6 +43,9 @@ class TaskScheduler {
   static bool Enqueue(PlayerLoopTiming timing, std::coroutine_handle<> h, bool nextFrame = false);
   // Queues h from any thread to resume on the main thread at the next drain of timing.
   static void Post(PlayerLoopTiming timing, std::coroutine_handle<> h);
+  // From any thread: hands over an engine object's reference, dropped on the main thread at the
+  // next drain of any timing (or when the engine stops). Takes ownership of ref.
+  static void PostRelease(Ref<Object>* ref) noexcept;
   // True on the thread that runs the engine (the thread that last hooked the queues).
   static bool IsMainThread() noexcept;
   // True while the engine stops: every wait then fails with cancellation.

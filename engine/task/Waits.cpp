@@ -26,23 +26,26 @@ YieldAwaitable NextFrame(CancellationToken token) { return {PlayerLoopTiming::Up
 namespace {
 
 Task<> DelayFrameLoop(int frames, PlayerLoopTiming timing, CancellationToken token) {
+  token.ThrowIfCancellationRequested();  // a cancelled token fails even a wait of no frames
   const int target = Time::FrameCount() + frames;
   while (Time::FrameCount() < target) co_await Yield(timing, token);
 }
 
 Task<> DelayLoop(float seconds, bool ignoreTimeScale, PlayerLoopTiming timing, CancellationToken token) {
   // Summed in double with a small tolerance, so 60 frames of 1/60 s make exactly one second.
+  // Counted from the next frame: the frame of the call is never counted, wherever in it the call is.
   double elapsed = 0;
-  do {
-    co_await Yield(timing, token);
+  co_await NextFrame(timing, token);
+  for (;;) {
     elapsed += ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-  } while (elapsed + 1e-6 < seconds);
+    if (elapsed + 1e-6 >= seconds) co_return;
+    co_await Yield(timing, token);
+  }
 }
 
 Task<> PollLoop(std::function<bool()> predicate, bool until, PlayerLoopTiming timing, CancellationToken token) {
-  do {
-    co_await Yield(timing, token);
-  } while (predicate() != until);
+  co_await NextFrame(timing, token);  // first evaluated on the next frame, wherever the call is
+  while (predicate() != until) co_await Yield(timing, token);
 }
 
 }  // namespace

@@ -34,17 +34,18 @@ YieldAwaitable Yield(CancellationToken token);
 YieldAwaitable NextFrame(PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
 YieldAwaitable NextFrame(CancellationToken token);
 
-// Completes at timing once `frames` frames have begun since the call (0 completes at once).
+// Completes at timing once `frames` frames have begun since the call (0 completes at once, unless the
+// token is already cancelled).
 // Negative frames throw ArgumentOutOfRangeException at the call.
 Task<> DelayFrame(int frames, PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {});
 // Completes at timing once `seconds` of scaled (or, with ignoreTimeScale, unscaled) frame time have
-// passed, counting from the next frame; at least one frame. Negative seconds throw
+// passed, counting from the next frame (whatever timing it is called from); at least one frame. Negative seconds throw
 // ArgumentOutOfRangeException at the call.
 Task<> Delay(float seconds, bool ignoreTimeScale = false, PlayerLoopTiming timing = PlayerLoopTiming::Update,
              CancellationToken token = {});
 Task<> Delay(float seconds, CancellationToken token);
-// Completes when predicate returns true: first evaluated on the next frame at timing, then once per
-// frame. An exception from predicate fails the wait.
+// Completes when predicate returns true: first evaluated on the next frame at timing (whatever timing
+// it is called from), then once per frame. An exception from predicate fails the wait.
 Task<> WaitUntil(std::function<bool()> predicate, PlayerLoopTiming timing = PlayerLoopTiming::Update,
                  CancellationToken token = {});
 Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token);

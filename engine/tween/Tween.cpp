@@ -17,6 +17,7 @@ namespace detail {
 struct TweenState {
   float duration = 0;
   double elapsed = 0;
+  int startFrame = 0;  // counted from the next frame, wherever in this one it was bound
   Ease ease = Ease::Linear;
   std::optional<AnimationCurve> curve;
   bool ignoreTimeScale = false;
@@ -77,6 +78,7 @@ void Advance() {
       s->done.TrySetCanceled();
       continue;
     }
+    if (s->startFrame == Time::FrameCount()) continue;  // bound earlier in this frame
     s->elapsed += s->ignoreTimeScale ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     if (s->elapsed + 1e-6 >= s->duration) {
       if (s->Apply(s->Eased(1.0f), true)) {
@@ -122,6 +124,7 @@ TweenHandle TweenAccess::Start(float duration, Ease ease, std::optional<Animatio
   Ensure();
   auto s = std::make_shared<detail::TweenState>();
   s->duration = duration;
+  s->startFrame = Time::FrameCount();
   s->ease = ease;
   s->curve = std::move(curve);
   s->ignoreTimeScale = ignoreTimeScale;

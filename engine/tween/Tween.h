@@ -1,8 +1,9 @@
 #pragma once
 // Tweens: a value animated from one end to another over a duration, advanced once per frame at
 // Update timing (after the Update continuations, before the scripts' Update) in scaled time unless
-// asked otherwise. Binding applies the start value at once; a tween of duration d applies exactly its
-// end value on the frame at which d has elapsed (at once for d <= 0), then completes.
+// asked otherwise, counted from the frame after the one it is bound in. Binding applies the start
+// value at once; a tween of duration d applies exactly its end value on the frame at which d has
+// elapsed (at once for d <= 0), then completes.
 //
 //   TweenHandle h = Tween::Create(0.0f, 1.0f, 0.5f).WithEase(Ease::OutQuad).Bind(setter).AddTo(gameObject);
 //   co_await h.ToTask();

@@ -1,4 +1,10 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/presentation/AgentDestinationTrack.h"
+#include "game/presentation/CameraAspectFitter.h"
+#include "game/presentation/LightBlendTrack.h"
+#include "game/presentation/PoseScaleTweenTrack.h"
+#include "game/presentation/PoseTweenTrack.h"
+#include "game/presentation/TimeScaleTrack.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 
@@ -7,6 +13,17 @@ namespace engine {
 void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::SceneProviderA>("SceneProviderA");
   TypeRegistry::Register<game::SceneProviderB>("SceneProviderB");
+  TypeRegistry::Register<game::CameraAspectFitter>("CameraAspectFitter");
+  TypeRegistry::Register<game::LightBlendClip>("LightBlendClip");
+  TypeRegistry::Register<game::LightBlendTrack>("LightBlendTrack");
+  TypeRegistry::Register<game::AgentDestinationClip>("AgentDestinationClip");
+  TypeRegistry::Register<game::AgentDestinationTrack>("AgentDestinationTrack");
+  TypeRegistry::Register<game::TimeScaleClip>("TimeScaleClip");
+  TypeRegistry::Register<game::TimeScaleTrack>("TimeScaleTrack");
+  TypeRegistry::Register<game::PoseTweenClip>("PoseTweenClip");
+  TypeRegistry::Register<game::PoseTweenTrack>("PoseTweenTrack");
+  TypeRegistry::Register<game::PoseScaleTweenClip>("PoseScaleTweenClip");
+  TypeRegistry::Register<game::PoseScaleTweenTrack>("PoseScaleTweenTrack");
 }
 
 }  // namespace engine

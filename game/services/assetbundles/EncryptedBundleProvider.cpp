@@ -30,11 +30,3 @@ void EncryptedBundleProvider::Release(const engine::ResourceLocation* location, 
 }
 
 }  // namespace game
-
-namespace engine {
-
-void RegisterTypes_game_services_assetbundles() {
-  ResourceManager::Instance().AddResourceProvider(std::make_shared<game::EncryptedBundleProvider>());
-}
-
-}  // namespace engine

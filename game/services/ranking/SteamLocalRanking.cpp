@@ -1,13 +1,14 @@
 #include "game/services/ranking/SteamLocalRanking.h"
 
-#include "game/services/save/SaveManager.h"
+#include "engine/steamworks/SteamFriends.h"
+#include "game/services/steam/SteamStatus.h"
 
 namespace game {
 
-engine::Task<bool> SteamLocalRanking::InitializeAsync(engine::CancellationToken token) {
-  co_await SaveManager::Instance().LoadAsync(token);
-  SetInitialized(true);
-  co_return true;
+std::string SteamLocalRanking::GetPlayerName() const {
+  if (!SteamStatus::IsReady()) return {};
+  const char* name = engine::steamworks::SteamAPI_ISteamFriends_GetPersonaName();
+  return name ? std::string(name) : std::string();
 }
 
 }  // namespace game

@@ -1,23 +1,18 @@
 #pragma once
-// SteamLocalRanking: the local top-N ranking kept in the saved progress. Its initialisation loads
-// the saved data through the save manager.
+// SteamLocalRanking: the local ranking whose rows carry the player's store persona name.
 
-#include "game/services/ranking/RankingServiceBase.h"
+#include <string>
+
+#include "game/services/ranking/LocalRanking.h"
 
 namespace game {
 
-class SteamLocalRanking final : public RankingServiceBase {
+class SteamLocalRanking final : public LocalRanking {
  public:
   // A ranking of `capacity` entries per board (start-up passes 10).
-  explicit SteamLocalRanking(int capacity) : m_capacity(capacity) {}
-
-  int Capacity() const noexcept { return m_capacity; }
-  // Awaits the save manager's load, then marks the ranking initialised; completes with true.
-  engine::Task<bool> InitializeAsync(engine::CancellationToken token) override;
-  void Dispose() {}
-
- private:
-  int m_capacity;
+  explicit SteamLocalRanking(int capacity) : LocalRanking(capacity) {}
+  // The persona name when the store's stats were requested successfully, else "".
+  std::string GetPlayerName() const override;
 };
 
 }  // namespace game

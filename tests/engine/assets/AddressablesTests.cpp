@@ -137,6 +137,24 @@ TEST_F(AddressablesTest, TasksAwaitHandlesAndTheirCancellation) {
   pending.Release();
 }
 
+// A task of a handle lets go of a long-lived token once the operation completes, failed or not.
+TEST_F(AddressablesTest, ToTaskLeavesNoRegistrationOnItsTokenOnceDone) {
+  engine::CancellationTokenSource playLong;
+  for (const char* key : {"text/notes", "text/none"}) {
+    SCOPED_TRACE(key);
+    auto handle = Addressables::LoadAssetAsync<engine::TextAsset>(key);
+    engine::Task<engine::TextAsset*> task = handle.ToTask(playLong.Token());
+    EXPECT_EQ(playLong.Token().RegistrationCount(), 1);
+    world.Step();
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(playLong.Token().RegistrationCount(), 0);
+    if (std::string(key) == "text/none") {
+      EXPECT_THROW(task.GetResult(), std::exception);
+    }
+    handle.Release();
+  }
+}
+
 TEST(AddressablesStopTest, PlayStoppingFailsPendingOperationsSoNoAwaiterWaitsForever) {
   AwaitResult result;
   {

@@ -85,6 +85,37 @@ TEST_F(AssetDatabaseTest, BadDataAssetsNameFilePositionAndProblem) {
   }
 }
 
+// Numbers beyond range: past a double's in the text, past a float's in a float field.
+TEST_F(AssetDatabaseTest, OutOfRangeNumbersFailTheLoadNamingFileAndPosition) {
+  struct Case {
+    const char* text;
+    const char* position;
+    const char* problem;
+  };
+  for (const Case& c : {Case{"{\"type\": \"GameTuning\",\n \"fields\": {\"m_throwForce\": 1e400}}", "line 2, column 29",
+                             "1e400"},
+                        Case{"{\"type\": \"GameTuning\", \"fields\": {\"m_throwForce\": -1e400}}", "line 1, column 51",
+                             "-1e400"},
+                        Case{R"({"type": "GameTuning", "fields": {"m_throwForce": 1e39}})", "/fields/m_throwForce",
+                             "out of range"},
+                        Case{R"({"type": "GameTuning", "fields": {"m_throwForce": -3.5e38}})", "/fields/m_throwForce",
+                             "out of range"},
+                        Case{R"({"type": "GameTuning", "fields": {"m_lives": 1e400}})", "line 1, column 46", "1e400"}}) {
+    WriteContent("tuning/range.json", c.text);
+    try {
+      AssetDatabase::Load<GameTuning>("tuning/range");
+      ADD_FAILURE() << c.text;
+    } catch (const engine::ContentException& e) {
+      EXPECT_NE(e.File().find("range.json"), std::string::npos);
+      EXPECT_EQ(e.Position(), c.position) << e.what();
+      EXPECT_NE(e.Problem().find(c.problem), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(AssetDatabase::IsCached("tuning/range", Kind::Data));
+  }
+  WriteContent("tuning/edge.json", R"({"type": "GameTuning", "fields": {"m_throwForce": 3.4e38}})");
+  EXPECT_FLOAT_EQ(AssetDatabase::Load<GameTuning>("tuning/edge")->m_throwForce, 3.4e38f);
+}
+
 TEST_F(AssetDatabaseTest, WrongTypeIsAnInvalidCast) {
   WriteContent("tuning/plain.json", R"({"type": "GameTuning"})");
   class OtherAsset : public engine::ScriptableObject {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -83,7 +84,7 @@ TEST_F(PlayerPrefsTest, SaveWritesOneFileThatTheNextPlayReads) {
 }
 
 TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndTheGameStartsWithDefaults) {
-  for (const std::string bad : {"{\"volume\": 7", "[1, 2]", "{\"volume\": [1]}"}) {
+  for (const std::string bad : {"{\"volume\": 7", "[1, 2]"}) {
     Restart();
     const auto file = PlayerPrefs::FilePath();
     WriteFile(file, bad);
@@ -101,6 +102,29 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndTheGameStartsWithDefaults) {
     EXPECT_EQ(ReadAll(file), R"({"volume":60})");
     EXPECT_EQ(ReadAll(aside[0]), bad);
   }
+}
+
+// One bad value costs its own key only; a non-finite float is refused before it can reach the file.
+TEST_F(PlayerPrefsTest, BadValuesAreLeftOutAloneAndNonFiniteFloatsRefused) {
+  for (const std::string bad : {"null", "true", "[1]", "{\"a\": 1}"}) {
+    Restart();
+    WriteFile(PlayerPrefs::FilePath(), R"({"volume":70,"ratio":0.25,"bad":)" + bad + R"(,"name":"p"})");
+    EXPECT_EQ(PlayerPrefs::GetInt("volume"), 70) << bad;
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ratio"), 0.25f) << bad;
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "p") << bad;
+    EXPECT_FALSE(PlayerPrefs::HasKey("bad")) << bad;
+    EXPECT_TRUE(world->HasLog(engine::LogType::Warning, "'bad'")) << bad;
+    EXPECT_EQ(world->CountLogs(engine::LogType::Error), 0) << bad;
+  }
+  Restart();
+  PlayerPrefs::SetFloat("ratio", 0.5f);
+  for (float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity()}) {
+    EXPECT_THROW(PlayerPrefs::SetFloat("ratio", v), engine::ArgumentException) << v;
+  }
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("ratio"), 0.5f);
+  PlayerPrefs::Save();
+  EXPECT_EQ(ReadAll(PlayerPrefs::FilePath()), R"({"ratio":0.5})");
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveIsReportedAndKeepsThePreviousFile) {

@@ -188,6 +188,24 @@ TEST(WaitTest, AlreadyCancelledTokenFailsEveryWaitAtOnce) {
   }
 }
 
+// Waits that would end at once without a token fail at once with an already-cancelled one.
+TEST(WaitTest, AlreadyCancelledTokenFailsEvenWaitsOfNoTime) {
+  TestWorld world;
+  CancellationTokenSource cts;
+  cts.Cancel();
+  const std::vector<std::pair<std::string, std::function<Task<>(CancellationToken)>>> waits = {
+      {"DelayFrame 0", [](CancellationToken t) { return engine::DelayFrame(0, PlayerLoopTiming::Update, t); }},
+      {"DelayFrame 0 fixed", [](CancellationToken t) { return engine::DelayFrame(0, PlayerLoopTiming::FixedUpdate, t); }},
+      {"Delay 0", [](CancellationToken t) { return engine::Delay(0.0f, t); }},
+      {"WaitUntil true", [](CancellationToken t) { return engine::WaitUntil([] { return true; }, t); }},
+      {"WaitWhile false", [](CancellationToken t) { return engine::WaitWhile([] { return false; }, t); }}};
+  for (auto& [name, start] : waits) {
+    Task<> t = start(cts.Token());
+    EXPECT_EQ(t.Status(), TaskStatus::Canceled) << name;
+  }
+  EXPECT_EQ(engine::DelayFrame(0).Status(), TaskStatus::Succeeded);
+}
+
 TEST(WaitTest, CancellationIsSeenAtTheNextPoll) {
   TestWorld world;
   for (auto& [name, start] : AllWaits()) {

@@ -27,6 +27,16 @@ class SlowService : public game::IRankingService {
     m_initialized = true;
     co_return true;
   }
+  engine::Task<game::RankingTopRead> GetTopEntriesAsync(std::string, engine::CancellationToken) override {
+    co_return game::RankingTopRead{};
+  }
+  engine::Task<game::RankingOwnRead> GetOwnEntryAsync(std::string, engine::CancellationToken) override {
+    co_return game::RankingOwnRead{};
+  }
+  engine::Task<game::RankingUpload> UploadScoreAsync(std::string, int32_t, std::vector<int32_t>,
+                                                     engine::CancellationToken) override {
+    co_return game::RankingUpload{};
+  }
   void Dispose() override {}
 
  private:

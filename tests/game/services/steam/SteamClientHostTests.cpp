@@ -12,6 +12,8 @@
 #include "engine/task/Task.h"
 #include "engine/testing/TestWorld.h"
 #include "game/services/ranking/RankingManager.h"
+#include "game/services/ranking/SteamLocalRanking.h"
+#include "game/services/ranking/SteamRankingException.h"
 #include "game/services/ranking/SteamRankingService.h"
 #include "game/services/save/SaveManager.h"
 #include "game/services/steam/SteamClientHost.h"
@@ -152,13 +154,17 @@ TEST(SteamRankingServiceTest, TheRankingsSetUpTheStoreStatusBeforeTheSavedDataLo
   EXPECT_TRUE(SaveManager::Instance().IsLoaded());
 }
 
-TEST(SteamRankingServiceTest, WithStatsRefusedItStaysUninitialised) {
+TEST(SteamRankingServiceTest, WithStatsRefusedItFailsAndStaysUninitialised) {
   TestWorld world;
   st::SetFaults("stats-refused");
   SteamRankingService service;
   engine::Task<bool> init = service.InitializeAsync({});
-  EXPECT_FALSE(init.GetResult());
+  EXPECT_THROW(init.GetResult(), SteamRankingException);
   EXPECT_FALSE(service.IsInitialized());
+  EXPECT_EQ(service.Client(), nullptr);
+  st::SetFaults("");
+  engine::Task<bool> retry = service.InitializeAsync({});
+  EXPECT_TRUE(retry.GetResult()) << "it can be initialised again";
 }
 
 }  // namespace
