@@ -186,6 +186,25 @@ TEST_F(AchievementManagerTest, SavedRecordsKeepTheirTargetAndACompleteBuiltInOne
   EXPECT_EQ(Manager().RecentUnlocks(), std::vector<std::string>{"ach_top_kind_10"}) << "complete at its saved target";
 }
 
+TEST_F(AchievementManagerTest, ARecordReportedAsAStatSendsEveryChangeAndItsCompletionAsTheStat) {
+  const std::string id = AchievementDefinitions::Ids()[4];  // obj_005
+  auto saved = std::make_shared<AchievementProgressRecord>();
+  saved->Id = id;
+  saved->Target = 2;
+  saved->ReportAsStat = true;
+  Save().PutAchievementRecord(saved);
+  Initialize();
+  Manager().ReportTopKindObject().Invoke("obj_005");
+  StepForTheStore();
+  EXPECT_EQ(st::Stat(AchievementDefinitions::StatName), 1);
+  EXPECT_TRUE(Manager().RecentUnlocks().empty());
+  Manager().ReportTopKindObject().Invoke("obj_005");
+  StepForTheStore();
+  EXPECT_EQ(st::Stat(AchievementDefinitions::StatName), 2);
+  EXPECT_EQ(Manager().RecentUnlocks(), std::vector<std::string>{id});
+  EXPECT_EQ(st::CallCount("SteamAPI_ISteamUserStats_GetAchievement"), 0) << "no unlock";
+}
+
 TEST_F(AchievementManagerTest, RowsThatCountNothingGetARecordButNoTracker) {
   MasterDatabaseBuilder builder;
   builder.Append<ObjectMaster>({testing::MakeObject("obj_001", true, "Whale")});
