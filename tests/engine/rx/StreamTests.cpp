@@ -39,6 +39,24 @@ TEST(SubjectTest, PublishesInOrderAndHandlesChangesDuringAPublish) {
   EXPECT_EQ(seen.size(), 3u);
 }
 
+TEST(SubjectTest, AHandlerThatEndsTheSubjectStopsThePublishSafely) {
+  // The running handler's own state must survive the end (its observer is held while it runs).
+  ReactiveProperty<int> counter(0);
+  std::vector<std::string> seen;
+  auto tag = std::make_shared<std::string>("first");
+  counter.Subscribe([&, tag](const int& v) {
+    if (v == 0) return;
+    counter.Dispose();
+    seen.push_back(*tag + std::to_string(v));
+  });
+  counter.Subscribe([&](const int& v) { seen.push_back("second" + std::to_string(v)); }, {},
+                    [&] { seen.push_back("second completed"); });
+  tag.reset();
+  counter.SetValue(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"second0", "second completed", "first1"}));
+  EXPECT_EQ(counter.Value(), 1);
+}
+
 TEST(ReactivePropertyTest, NotifiesChangesAndHandsTheCurrentValueFirst) {
   ReactiveProperty<int> hp(10);
   std::vector<int> all, skipped;
