@@ -4,7 +4,7 @@
 //   "m_WaitForCompletion": false
 // The asset of the selected locale is the entry of its code, else the entry of "en". A change
 // handler added with AddAssetChanged receives the asset of the selected locale, and again after
-// every change of the selected locale. With wait-for-completion on, the asset is loaded at once
+// every change of the selected locale; a reference without entries hands nothing. With wait-for-completion on, the asset is loaded at once
 // and the handler runs in the call; otherwise it is loaded through Addressables and the handler
 // runs when the load completes (a later frame); a load overtaken by a newer one is dropped. A
 // locale without an entry, or a failed load, hands null (the failure logged as an error).
@@ -111,7 +111,7 @@ class LocalizedAsset {
   }
 
   void Load() {
-    if (m_state->handlers.empty()) return;
+    if (m_state->handlers.empty() || m_LocaleAssets.empty()) return;
     const int generation = ++m_state->generation;
     const std::string key = KeyFor(LocalizationSettings::ActiveLocale().Code);
     if (key.empty()) {

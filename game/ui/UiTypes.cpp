@@ -1,5 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/CommitHashText.h"
+#include "game/ui/LocalizedFontSwitcher.h"
+#include "game/ui/LocalizedTextMarker.h"
 #include "game/ui/MenuListController.h"
 #include "game/ui/TweenPanel.h"
 
@@ -9,6 +11,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::MenuListController>("MenuListController");
   TypeRegistry::Register<game::TweenPanel>("TweenPanel");
   TypeRegistry::Register<game::CommitHashText>("CommitHashText");
+  TypeRegistry::Register<game::LocalizedFontSwitcher>("LocalizedFontSwitcher");
+  TypeRegistry::Register<game::LocalizedTextReceiver>("LocalizedTextReceiver");
 }
 
 }  // namespace engine
