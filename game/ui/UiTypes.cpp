@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/CommitHashText.h"
+#include "game/ui/LanguageSwitchKey.h"
 #include "game/ui/LocalizedFontSwitcher.h"
 #include "game/ui/LocalizedTextMarker.h"
 #include "game/ui/MenuListController.h"
@@ -13,6 +14,7 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::CommitHashText>("CommitHashText");
   TypeRegistry::Register<game::LocalizedFontSwitcher>("LocalizedFontSwitcher");
   TypeRegistry::Register<game::LocalizedTextReceiver>("LocalizedTextReceiver");
+  TypeRegistry::Register<game::LanguageSwitchKey>("LanguageSwitchKey");
 }
 
 }  // namespace engine
