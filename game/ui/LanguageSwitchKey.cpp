@@ -18,6 +18,10 @@ void LanguageSwitchKey::SwitchToNextLanguage() {
   manager.ChangeLanguageAsync(GameLanguageName(next)).Forget();
 }
 
+void LanguageSwitchKey::Start() {
+  if (!LanguageManager::Instance().IsLanguageSet()) LanguageManager::Instance().ApplyDefaultLanguageAsync().Forget();
+}
+
 void LanguageSwitchKey::Update() {
   engine::Keyboard* keyboard = engine::Keyboard::Current();
   if (keyboard && keyboard->KeyControl(m_Key).WasPressedThisFrame()) SwitchToNextLanguage();

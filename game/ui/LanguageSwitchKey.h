@@ -1,7 +1,9 @@
 #pragma once
 // LanguageSwitchKey: switches the game to the next of the eleven languages (in value order, after
 // italian back to japanese) when its key ("m_Key", L by default) is pressed on the keyboard; used
-// by the localization test scene until the options screen offers the language.
+// by the localization test scene until the options screen offers the language. On start, when no
+// language was applied yet (the scene runs without the start-up sequence), it applies the default
+// language (the store's or the system's).
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/input/Key.h"
@@ -16,6 +18,7 @@ class LanguageSwitchKey final : public engine::MonoBehaviour {
   static void SwitchToNextLanguage();
 
  protected:
+  void Start() override;
   void Update() override;
 
  private:

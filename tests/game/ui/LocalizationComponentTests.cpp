@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/LocalizeStringEvent.h"
 #include "engine/ui/Text.h"
+#include "engine/core/SceneManager.h"
+#include "game/services/language/LanguageManager.h"
+#include "game/ui/LanguageSwitchKey.h"
 #include "game/ui/LocalizedFontSwitcher.h"
 #include "game/ui/LocalizedTextMarker.h"
 #include "game/ui/LocalizedTexts.h"
@@ -210,6 +214,30 @@ TEST_F(LocalizedComponentsTest, ItemRecordEntriesComeFromTheirTable) {
         << n;
   }
   EXPECT_THROW(LocalizedTexts::Entry(9), engine::ArgumentOutOfRangeException);
+}
+
+TEST(LocalizationTestSceneTest, StartsInTheSystemLanguageAndTheKeySwitchesToTheNext) {
+  ::unsetenv("LC_ALL");
+  ::unsetenv("LC_MESSAGES");
+  ::setenv("LANG", "ko_KR.UTF-8", 1);
+  engine::testing::TestWorld world;
+  engine::SceneManager::LoadScene("scenes/localization-test");
+  world.Step(5);
+  EXPECT_EQ(LanguageManager::Instance().CurrentLanguage(), GameLanguage::koreana);
+  std::vector<std::string> texts;
+  for (auto* label : engine::FindObjectsOfType<LocalizeStringEvent>()) texts.push_back(label->GetComponent<Text>()->GetText());
+  ASSERT_EQ(texts.size(), 7u);
+  EXPECT_EQ(texts[1], LocalizationSettings::GetLocalizedString("ui", "menu.play"));
+  EXPECT_EQ(texts[1], "플레이");
+  LanguageSwitchKey::SwitchToNextLanguage();
+  world.Step(5);
+  EXPECT_EQ(LanguageManager::Instance().CurrentLanguage(), GameLanguage::portuguese);
+  EXPECT_EQ(engine::FindObjectsOfType<LocalizeStringEvent>()[1]->GetComponent<Text>()->GetText(), "Jogar");
+  ASSERT_TRUE(LanguageManager::Instance().ChangeLanguageAsync("italian").Status() == engine::TaskStatus::Succeeded);
+  LanguageSwitchKey::SwitchToNextLanguage();
+  EXPECT_EQ(LanguageManager::Instance().CurrentLanguage(), GameLanguage::japanese) << "after italian comes japanese";
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+  ::unsetenv("LANG");
 }
 
 }  // namespace
