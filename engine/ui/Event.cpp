@@ -31,6 +31,7 @@ const char* KindName(PersistentValue::Kind k) {
     case PersistentValue::Kind::Float: return "a float";
     case PersistentValue::Kind::String: return "a string";
     case PersistentValue::Kind::Vector2: return "a Vector2";
+    case PersistentValue::Kind::Object: return "an object";
   }
   return "?";
 }

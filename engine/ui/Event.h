@@ -7,6 +7,7 @@
 //    or bool (6).
 //        "onClick": { "m_PersistentCalls": [ { "m_Target": 12, "m_MethodName": "SetActive",
 //                                                "m_Mode": 6, "m_BoolArgument": false } ] }
+//    A persistent listener switched off ("m_CallState": 0, or SetPersistentListenerState) is skipped.
 //  - Runtime listeners are added in code; RemoveAllListeners removes those only.
 // Invoke calls the persistent listeners in order, then the runtime ones in the order added. A listener
 // that throws is logged and the rest still run; listeners added while invoking run from the next
@@ -30,13 +31,23 @@ enum class PersistentListenerMode : int32_t { EventDefined = 0, Void = 1, Int = 
 
 // A value handed to a persistent method.
 struct PersistentValue {
-  enum class Kind { None, Bool, Int, Float, String, Vector2 } kind = Kind::None;
+  enum class Kind { None, Bool, Int, Float, String, Vector2, Object } kind = Kind::None;
   bool b = false;
   int i = 0;
   float f = 0;
   std::string s;
   engine::Vector2 v;
+  engine::Object* o = nullptr;
   static PersistentValue From() { return {}; }
+  // An engine object (an asset such as a font or a material), passed as it is.
+  template <class T>
+    requires std::is_base_of_v<engine::Object, T>
+  static PersistentValue From(T* x) {
+    PersistentValue p;
+    p.kind = Kind::Object;
+    p.o = x;
+    return p;
+  }
   static PersistentValue From(bool x) { PersistentValue p; p.kind = Kind::Bool; p.b = x; return p; }
   static PersistentValue From(int x) { PersistentValue p; p.kind = Kind::Int; p.i = x; return p; }
   static PersistentValue From(float x) { PersistentValue p; p.kind = Kind::Float; p.f = x; return p; }
@@ -52,6 +63,8 @@ struct PersistentCall {
   float m_FloatArgument = 0;
   std::string m_StringArgument;
   bool m_BoolArgument = false;
+  // 0 off (never called), 2 on.
+  int32_t m_CallState = 2;
   void Reflect(Reflector& r) {
     r.Field("m_Target", m_Target);
     r.Field("m_MethodName", m_MethodName);
@@ -60,6 +73,7 @@ struct PersistentCall {
     r.Field("m_FloatArgument", m_FloatArgument);
     r.Field("m_StringArgument", m_StringArgument);
     r.Field("m_BoolArgument", m_BoolArgument);
+    r.Field("m_CallState", m_CallState);
   }
 };
 
@@ -68,7 +82,8 @@ class PersistentMethods {
  public:
   using Invoker = void (*)(Object* target, const PersistentValue& value, const void* method);
   // Registers `method` of T under name: a method with no parameter, or one bool, int, float,
-  // const std::string& or Vector2 parameter.
+  // const std::string&, Vector2 or engine-object pointer parameter (an object of another type
+  // arrives as null).
   template <class T, class R>
   static void Register(std::string name, R (T::*method)()) {
     Add(std::move(name), Matcher<T>(), PersistentValue::Kind::None, Store(method),
@@ -102,7 +117,8 @@ class PersistentMethods {
     else if constexpr (std::is_same_v<V, float>) return PersistentValue::Kind::Float;
     else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) return PersistentValue::Kind::String;
     else if constexpr (std::is_same_v<V, engine::Vector2>) return PersistentValue::Kind::Vector2;
-    else static_assert(sizeof(V) == 0, "persistent methods take bool, int, float, a string or a Vector2");
+    else if constexpr (std::is_pointer_v<V> && std::is_base_of_v<engine::Object, std::remove_pointer_t<V>>) return PersistentValue::Kind::Object;
+    else static_assert(sizeof(V) == 0, "persistent methods take bool, int, float, a string, a Vector2 or an object");
   }
   template <class V>
   static V Get(const PersistentValue& v) {
@@ -110,6 +126,7 @@ class PersistentMethods {
     else if constexpr (std::is_same_v<V, int>) return v.i;
     else if constexpr (std::is_same_v<V, float>) return v.f;
     else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) return V(v.s);
+    else if constexpr (std::is_pointer_v<V>) return dynamic_cast<V>(v.o);
     else return v.v;
   }
   static void Add(std::string name, Match match, PersistentValue::Kind kind, std::shared_ptr<const void> method, Invoker invoker);
@@ -143,9 +160,17 @@ class Event {
   }
   int PersistentListenerCount() const noexcept { return static_cast<int>(m_persistentCalls.size()); }
   std::vector<PersistentCall>& PersistentCalls() noexcept { return m_persistentCalls; }
+  // Switches one persistent listener off (it is kept but never called) or on again.
+  void SetPersistentListenerState(int index, bool on) {
+    if (index >= 0 && index < PersistentListenerCount()) m_persistentCalls[static_cast<size_t>(index)].m_CallState = on ? 2 : 0;
+  }
+  bool PersistentListenerOn(int index) const {
+    return index >= 0 && index < PersistentListenerCount() && m_persistentCalls[static_cast<size_t>(index)].m_CallState != 0;
+  }
 
   void Invoke(Args... args) {
     for (const PersistentCall& call : m_persistentCalls) {
+      if (call.m_CallState == 0) continue;
       Object* target = call.m_Target.Get();
       if (!target) continue;  // a destroyed target is skipped
       PersistentValue value;

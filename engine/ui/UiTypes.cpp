@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/LocalizeStringEvent.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -56,11 +57,13 @@ void RegisterTypes_engine_ui() {
   ENGINE_COMPONENT(Dropdown);
   ENGINE_COMPONENT(InputField);
   ENGINE_COMPONENT(EventTrigger);
+  ENGINE_COMPONENT(LocalizeStringEvent);
 
   // Methods persistent listeners may name.
   PersistentMethods::Register("SetActive", &GameObject::SetActive);
   PersistentMethods::Register("SetEnabled", &Behaviour::SetEnabled);
   PersistentMethods::Register("SetText", static_cast<void (Text::*)(std::string_view)>(&Text::SetText));
+  PersistentMethods::Register("SetFont", &Text::SetFont);
   PersistentMethods::Register("SetFillAmount", &Image::SetFillAmount);
   PersistentMethods::Register("SetAlpha", &CanvasGroup::SetAlpha);
   PersistentMethods::Register("SetInteractable", &Selectable::SetInteractable);

@@ -127,7 +127,8 @@ engine::Task<> GameBootstrap::InitializeAsync(engine::Ref<GameBootstrap> self, e
   // The objects' assets.
   co_await ObjectAssetCache::Instance().LoadAsync();
   // The saved language.
-  co_await LanguageManager::Instance().ChangeLanguageAsync(GameLanguageName(SaveManager::Instance().GetLanguage()));
+  co_await LanguageManager::Instance().ApplySavedLanguageAsync(SaveManager::Instance().GetLanguage());
+  SaveManager::Instance().SetLanguage(static_cast<int>(LanguageManager::Instance().CurrentLanguage()));
   // The game's action map; destroying this game object later switches back to the map active before.
   boot.m_actionScope = InputSystemManager::BindActionMap(GameActionMapName);
   engine::rx::AddTo(engine::rx::MakeDisposable([scope = *boot.m_actionScope] { RestoreActionMap(scope); }),

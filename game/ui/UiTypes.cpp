@@ -1,5 +1,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/CommitHashText.h"
+#include "game/ui/LanguageSwitchKey.h"
+#include "game/ui/LocalizedFontSwitcher.h"
+#include "game/ui/LocalizedTextMarker.h"
 #include "game/ui/MenuListController.h"
 #include "game/ui/TweenPanel.h"
 
@@ -9,6 +12,9 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::MenuListController>("MenuListController");
   TypeRegistry::Register<game::TweenPanel>("TweenPanel");
   TypeRegistry::Register<game::CommitHashText>("CommitHashText");
+  TypeRegistry::Register<game::LocalizedFontSwitcher>("LocalizedFontSwitcher");
+  TypeRegistry::Register<game::LocalizedTextReceiver>("LocalizedTextReceiver");
+  TypeRegistry::Register<game::LanguageSwitchKey>("LanguageSwitchKey");
 }
 
 }  // namespace engine
