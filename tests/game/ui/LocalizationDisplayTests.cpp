@@ -56,6 +56,7 @@ TEST(LocalizationDisplayTest, TheMenuShowsTextInEveryLanguage) {
       world.Step(2);
       Ref<Texture2D> picture = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
       ASSERT_TRUE(renderer->ReadPixels(*picture));
+      std::filesystem::create_directories(TM_SCREENSHOT_DIR);
       picture->WritePNG(std::filesystem::path(TM_SCREENSHOT_DIR) / (std::string("localization-") + language + ".png"));
       for (auto* l : labels) {
         const auto& ref = l->StringReference();

@@ -47,6 +47,8 @@ class GameStart {
       : world(frameDelta) {
     engine::Paths::SetDataDirOverride(dir);
     if (!faults.empty()) engine::steamworks::testing::SetFaults(faults);
+    // The store's interface language follows the process's locale, as it does outside tests.
+    engine::steamworks::testing::UseProcessEnvironment();
     engine::steamworks::SteamAPI_Init();
     SteamStatus::SetIsReady(storeReady);
   }
