@@ -38,6 +38,7 @@ struct SystemState {
   RenderFrame frame;
   std::vector<PendingCapture> captures;
   std::vector<Camera*> baseCameras;  // reused
+  const UiDrawList* ui = nullptr;
 };
 SystemState& S() {
   static SystemState s;
@@ -49,6 +50,7 @@ void ResetRenderState() {
   RenderRegistry::Get().lights.Clear();
   RenderRegistry::Get().renderers.Clear();
   S().captures.clear();
+  S().ui = nullptr;
 }
 const bool g_resetRegistered = (RegisterStaticReset(&ResetRenderState), true);
 
@@ -272,9 +274,12 @@ RenderBackend& RenderSystem::Backend() {
 
 const RenderFrame& RenderSystem::LastFrame() { return S().frame; }
 
+void RenderSystem::SetUserInterface(const UiDrawList* list) { S().ui = list; }
+
 void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
   frame.width = width;
   frame.height = height;
+  frame.ui = S().ui;
   frame.passCount = 0;
   frame.dynamicVertices.clear();
   frame.dynamicIndices.clear();
