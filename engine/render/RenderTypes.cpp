@@ -10,6 +10,8 @@
 #include "engine/render/MaterialLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RendererAnimation.h"
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -47,6 +49,7 @@ void RegisterTypes_engine_render() {
   AssetDatabase::RegisterLoader<Texture2D>(LoadTexture);
   AssetDatabase::RegisterLoader<Sprite>(LoadSprite);
   AssetDatabase::RegisterLoader<Material>(MaterialLoader::Load);
+  RegisterRendererAnimation();
   ENGINE_COMPONENT(Camera);
   ENGINE_COMPONENT(UniversalAdditionalCameraData);
   ENGINE_COMPONENT(Light);
@@ -54,6 +57,7 @@ void RegisterTypes_engine_render() {
   ENGINE_COMPONENT(MeshRenderer);
   ENGINE_COMPONENT(SpriteRenderer);
   ENGINE_COMPONENT(LineRenderer);
+  ENGINE_COMPONENT(ParticleSystem);
   ENGINE_COMPONENT(SceneRenderSettings);
 }
 
