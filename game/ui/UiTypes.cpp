@@ -1,12 +1,23 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/ButtonMenuItem.h"
 #include "game/ui/CommitHashText.h"
+#include "game/ui/LocalizedLabel.h"
+#include "game/ui/MenuCursor.h"
 #include "game/ui/MenuListController.h"
 #include "game/ui/TweenPanel.h"
+#include "game/ui/ValueSelectorMenuItem.h"
 
 namespace engine {
 
 void RegisterTypes_game_ui() {
+  TypeRegistry::Register<game::MenuItem>("MenuItem");
+  TypeRegistry::Register<game::MenuCursor>("MenuCursor");
   TypeRegistry::Register<game::MenuListController>("MenuListController");
+  TypeRegistry::Register<game::ButtonMenuItem>("ButtonMenuItem");
+  TypeRegistry::Register<game::LabeledValueSelectorMenuItem>("LabeledValueSelectorMenuItem");
+  TypeRegistry::Register<game::TextValueSelectorMenuItem>("TextValueSelectorMenuItem");
+  TypeRegistry::Register<game::LocalizedValueSelectorMenuItem>("LocalizedValueSelectorMenuItem");
+  TypeRegistry::Register<game::LocalizedLabel>("LocalizedLabel");
   TypeRegistry::Register<game::TweenPanel>("TweenPanel");
   TypeRegistry::Register<game::CommitHashText>("CommitHashText");
 }
