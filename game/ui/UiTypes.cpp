@@ -4,6 +4,7 @@
 #include "game/ui/LocalizedLabel.h"
 #include "game/ui/MenuCursor.h"
 #include "game/ui/MenuListController.h"
+#include "game/ui/MenuListView.h"
 #include "game/ui/TweenPanel.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
@@ -13,6 +14,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::MenuItem>("MenuItem");
   TypeRegistry::Register<game::MenuCursor>("MenuCursor");
   TypeRegistry::Register<game::MenuListController>("MenuListController");
+  TypeRegistry::Register<game::ObjectListPanel>("ObjectListPanel");
+  TypeRegistry::Register<game::MenuListView>("MenuListView");
   TypeRegistry::Register<game::ButtonMenuItem>("ButtonMenuItem");
   TypeRegistry::Register<game::LabeledValueSelectorMenuItem>("LabeledValueSelectorMenuItem");
   TypeRegistry::Register<game::TextValueSelectorMenuItem>("TextValueSelectorMenuItem");
