@@ -1,10 +1,13 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/AnimatedPanels.h"
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/CommitHashText.h"
 #include "game/ui/LocalizedLabel.h"
 #include "game/ui/MenuCursor.h"
 #include "game/ui/MenuListController.h"
 #include "game/ui/MenuListView.h"
+#include "game/ui/MenuPages.h"
+#include "game/ui/ScrollWidgets.h"
 #include "game/ui/TweenPanel.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
@@ -21,6 +24,22 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::TextValueSelectorMenuItem>("TextValueSelectorMenuItem");
   TypeRegistry::Register<game::LocalizedValueSelectorMenuItem>("LocalizedValueSelectorMenuItem");
   TypeRegistry::Register<game::LocalizedLabel>("LocalizedLabel");
+  TypeRegistry::Register<game::AnimatedPanel>("AnimatedPanel");
+  TypeRegistry::Register<game::ModeBAnimatedPanel>("ModeBAnimatedPanel");
+  TypeRegistry::Register<game::TriggerPanel>("TriggerPanel");
+  TypeRegistry::Register<game::LoadingView>("LoadingView");
+  TypeRegistry::Register<game::MenuPanel>("MenuPanel");
+  TypeRegistry::Register<game::ContinueMenuPanel>("ContinueMenuPanel");
+  TypeRegistry::Register<game::ResetMenuPanel>("ResetMenuPanel");
+  TypeRegistry::Register<game::ValueListView>("ValueListView");
+  TypeRegistry::Register<game::WrappingListView>("WrappingListView");
+  TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::MenuPageA>("MenuPageA");
+  TypeRegistry::Register<game::MenuPageB>("MenuPageB");
+  TypeRegistry::Register<game::MenuPageC>("MenuPageC");
+  TypeRegistry::Register<game::RectLayoutWidgets>("RectLayoutWidgets");
+  TypeRegistry::Register<game::ScrollContentFitter>("ScrollContentFitter");
+  TypeRegistry::Register<game::ScrollPageSwitcher>("ScrollPageSwitcher");
   TypeRegistry::Register<game::TweenPanel>("TweenPanel");
   TypeRegistry::Register<game::CommitHashText>("CommitHashText");
 }
