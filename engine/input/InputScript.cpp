@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Exceptions.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace engine {
@@ -86,6 +87,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 void InputScript::Apply(int frame) {
+  // A mouse that appeared since the last move is put where the script's pointer is.
+  if (m_mouseMoved) {
+    for (InputDevice* device : InputSystem::Devices()) {
+      auto* mouse = dynamic_cast<Mouse*>(device);
+      if (mouse && mouse->Position().ReadVector2() != m_mouse) ScriptedInput::MoveMouse(*mouse, m_mouse);
+    }
+  }
   while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
     const Event& e = m_events[m_next++];
     if (e.device == "key") {
@@ -100,7 +108,14 @@ void InputScript::Apply(int frame) {
     } else if (e.device == "stick") {
       ScriptedInput::Move(ScriptPad().GetControl(e.control), {e.x, e.y});
     } else if (e.control == "move") {
-      ScriptedInput::MoveMouse(ScriptMouse(), {e.x, e.y});
+      // Every mouse goes there: the interface's pointer follows the most moved mouse, and the
+      // window's own may appear at any time.
+      ScriptMouse();
+      for (InputDevice* device : InputSystem::Devices()) {
+        if (auto* mouse = dynamic_cast<Mouse*>(device)) ScriptedInput::MoveMouse(*mouse, {e.x, e.y});
+      }
+      m_mouse = {e.x, e.y};
+      m_mouseMoved = true;
     } else {
       InputControl& button = e.control == "left" ? ScriptMouse().LeftButton() : ScriptMouse().RightButton();
       ScriptedInput::Set(button, e.action == "down" ? 1.0f : 0.0f);

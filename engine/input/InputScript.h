@@ -7,12 +7,14 @@
 //   <frame> mouse move <x> <y>        the script's mouse to a screen position (pixels, origin bottom left)
 //   <frame> mouse left|right down|up  a mouse button
 // The devices are added on the first event that needs them (the mouse is the window's mouse when
-// there is one). A bad line throws
+// there is one; every mouse follows the script's moves, so no other one takes the pointer). A bad line throws
 // InvalidOperationException naming the file and the line.
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/core/Vector2.h"
 
 namespace engine {
 
@@ -35,6 +37,8 @@ class InputScript {
   };
   std::vector<Event> m_events;
   size_t m_next = 0;
+  Vector2 m_mouse{};
+  bool m_mouseMoved = false;
 };
 
 }  // namespace engine
