@@ -141,7 +141,17 @@ engine::Task<> MenuSceneDriver::OpenInfoAsync() {
   m_pages = co_await ScreenViewExtensions::LoadViewAsync<ScrollPageSwitcher>(PlatformTextTables::FrontEnd().InfoPagesViewKey,
                                                                            m_viewParent.Get(), m_life.Token());
   m_open = Open::Info;
-  co_await AwaitViewAsync(m_pages.View.Get(), true, m_life.Token());
+  ScrollPageSwitcher* pages = m_pages.View.Get();
+  if (ButtonMenuItem* previous = pages->PreviousEntry()) {
+    MenuItemBuilder<Driver*>::Begin(*previous, this).OnSubmit([](Driver* d) { d->m_pages.View->Step(-1); });
+  }
+  if (ButtonMenuItem* next = pages->NextEntry()) {
+    MenuItemBuilder<Driver*>::Begin(*next, this).OnSubmit([](Driver* d) { d->m_pages.View->Step(1); });
+  }
+  if (ButtonMenuItem* back = pages->BackEntry()) {
+    MenuItemBuilder<Driver*>::Begin(*back, this).OnSubmit([](Driver* d) { d->CloseAsync().Forget(); });
+  }
+  co_await AwaitViewAsync(pages, true, m_life.Token());
   SetStatus("Information");
   m_busy = false;
 }
