@@ -312,6 +312,12 @@ void VideoPlayer::UpdateFrame(float deltaTime) {
     return;
   }
   if (!m_prepared) {
+    // A player asked to play waits for its first frame here, so its clock starts on the frame it
+    // was due (a preparation ahead of time, as timelines do, keeps this wait away).
+    if (m_playing && !m_paused) {
+      m_worker->WaitUntilChanged(m_time);
+      if (!m_worker->Error().empty()) return UpdateFrame(deltaTime);
+    }
     if (!m_worker->Opened() || (m_waitForFirstFrame && !m_worker->HasFrameOrEnded())) return;
     m_prepared = true;
     TakeFrames();

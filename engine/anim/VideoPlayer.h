@@ -5,8 +5,9 @@
 // front of or behind a camera with an alpha, or as a renderer's main texture.
 //
 //   Prepare   opens the clip at `Time()` in the background; IsPrepared once the first frame is
-//             decoded (PrepareCompleted fires then). Play prepares when needed and starts as soon
-//             as the player is prepared.
+//             decoded (PrepareCompleted fires then). Play prepares when needed; a player asked to
+//             play that is not prepared yet waits for its first frame at its next update, so its
+//             clock starts on the frame it was due.
 //   Play, Pause, Stop; Time/SetTime (a seek), PlaybackSpeed, IsLooping. At the end of the movie
 //             LoopPointReached fires; a looping player starts over, another stops on its last frame.
 //   TimeReference: Internal advances with the scaled frame delta times the speed; External follows

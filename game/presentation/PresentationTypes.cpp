@@ -5,6 +5,7 @@
 #include "game/presentation/PoseScaleTweenTrack.h"
 #include "game/presentation/PoseTweenTrack.h"
 #include "game/presentation/TimeScaleTrack.h"
+#include "game/presentation/VideoTimelineTrack.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 
@@ -24,6 +25,8 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::PoseTweenTrack>("PoseTweenTrack");
   TypeRegistry::Register<game::PoseScaleTweenClip>("PoseScaleTweenClip");
   TypeRegistry::Register<game::PoseScaleTweenTrack>("PoseScaleTweenTrack");
+  TypeRegistry::Register<game::VideoTimelineClip>("VideoTimelineClip");
+  TypeRegistry::Register<game::VideoTimelineTrack>("VideoTimelineTrack");
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // moviegen OUTDIR: encodes the game's movies into OUTDIR/movies/ with libavcodec (MPEG-4 video,
 // 16-bit PCM stereo sound, Matroska files).
-//   showcase.mkv  640x360, 25 fps, 4 s: one solid colour per second (the colours below, in order)
+//   showcase.mkv  640x360, 25 fps, 8 s: one solid colour per second (the colours below, in order,
+//                 twice)
 //                 with a white bar sliding along the bottom eighth; a tone that rises each second.
 //   bench720.mkv  1280x720, 25 fps, 4 s of moving gradients, no sound (the decoder benchmark).
 // The showcase colours are part of the movie's contract: tests check a decoded frame against them.
@@ -163,7 +164,7 @@ void FillPlane(AVFrame& f, int plane, int w, int h, uint8_t value) {
 }
 
 void Showcase(const std::filesystem::path& file) {
-  constexpr int W = 640, H = 360, Seconds = 4;
+  constexpr int W = 640, H = 360, Seconds = 8;
   Writer out(file, W, H, true);
   const int samplesPerFrame = kSampleRate / kFps;
   std::vector<int16_t> samples(2 * samplesPerFrame);
@@ -172,7 +173,7 @@ void Showcase(const std::filesystem::path& file) {
     const int second = i / kFps;
     out.Picture(i, [&](AVFrame& f) {
       uint8_t y, u, v;
-      ToYuv(kShowcaseColours[second], y, u, v);
+      ToYuv(kShowcaseColours[second % 4], y, u, v);
       FillPlane(f, 0, W, H, y);
       FillPlane(f, 1, W / 2, H / 2, u);
       FillPlane(f, 2, W / 2, H / 2, v);
@@ -184,7 +185,7 @@ void Showcase(const std::filesystem::path& file) {
         std::fill_n(f.data[2] + row * f.linesize[2] + barX / 2, barW / 2, 128);
       }
     });
-    const double hz = 330.0 * std::pow(2.0, second / 4.0);
+    const double hz = 330.0 * std::pow(2.0, (second % 4) / 4.0);
     for (int s = 0; s < samplesPerFrame; ++s) {
       const auto value = static_cast<int16_t>(std::lround(9000.0 * std::sin(phase)));
       phase += 2 * M_PI * hz / kSampleRate;

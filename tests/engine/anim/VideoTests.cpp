@@ -1,5 +1,5 @@
-// The video player over the generated showcase movie (640x360, 25 fps, 4 s, one solid colour per
-// second, a tone): probing, a decoded frame's colour after a seek, the clock (speed, loop, end,
+// The video player over the generated showcase movie (640x360, 25 fps, 8 s, one solid colour per
+// second, four colours twice, a tone): probing, a decoded frame's colour after a seek, the clock (speed, loop, end,
 // external time), the sound (direct voices, an AudioSource), and an unreadable file.
 
 #include <gtest/gtest.h>
@@ -49,8 +49,8 @@ TEST(VideoPlayerTest, TheClipIsProbedAndASeekShowsTheFrameOfThatTime) {
   EXPECT_EQ(clip->Width(), 640);
   EXPECT_EQ(clip->Height(), 360);
   EXPECT_DOUBLE_EQ(clip->FrameRate(), 25.0);
-  EXPECT_NEAR(clip->Length(), 4.0, 0.05);
-  EXPECT_EQ(clip->FrameCount(), 100u);
+  EXPECT_NEAR(clip->Length(), 8.0, 0.05);
+  EXPECT_EQ(clip->FrameCount(), 200u);
   EXPECT_EQ(clip->AudioTrackCount(), 1);
 
   int prepared = 0;
@@ -62,7 +62,7 @@ TEST(VideoPlayerTest, TheClipIsProbedAndASeekShowsTheFrameOfThatTime) {
   EXPECT_EQ(prepared, 1);
   ASSERT_NE(p->FramePixels(), nullptr);
   EXPECT_TRUE(Near(Centre(*p), 230, 60, 40));  // second 0
-  for (auto [time, r, g, b] : {std::tuple{2.5, 50, 90, 220}, {1.02, 40, 180, 90}, {3.96, 240, 220, 60}, {0.5, 230, 60, 40}}) {
+  for (auto [time, r, g, b] : {std::tuple{2.5, 50, 90, 220}, {1.02, 40, 180, 90}, {7.96, 240, 220, 60}, {4.5, 230, 60, 40}, {0.5, 230, 60, 40}}) {
     p->SetTime(time);
     p->WaitForFrame();
     EXPECT_NEAR(p->FrameTime(), time, 0.04 + 1e-9) << time;
@@ -84,7 +84,7 @@ TEST(VideoPlayerTest, PlayingAdvancesBySpeedLoopsOrStopsAtTheEndAndFollowsAnExte
   ASSERT_TRUE(p->IsPlaying());
   world.Step(10);
   EXPECT_NEAR(p->Time(), 2.0, 1e-6);
-  world.Step(11);  // 4.2: over the end, around to 0.2
+  world.Step(31);  // 8.2: over the end, around to 0.2
   EXPECT_EQ(loops, 1);
   EXPECT_NEAR(p->Time(), 0.2, 1e-6);
   EXPECT_TRUE(p->IsPlaying());
@@ -92,10 +92,10 @@ TEST(VideoPlayerTest, PlayingAdvancesBySpeedLoopsOrStopsAtTheEndAndFollowsAnExte
   EXPECT_TRUE(Near(Centre(*p), 230, 60, 40));
 
   p->SetLooping(false);
-  world.Step(20);  // past 4.0: the end
+  world.Step(40);  // past 8.0: the end
   EXPECT_EQ(loops, 2);
   EXPECT_FALSE(p->IsPlaying());
-  EXPECT_DOUBLE_EQ(p->Time(), 4.0);
+  EXPECT_DOUBLE_EQ(p->Time(), p->Length());
   world.Step(3);
   EXPECT_EQ(loops, 2);
   p->WaitForFrame();
@@ -152,8 +152,8 @@ TEST(VideoPlayerTest, TheSoundPlaysOnVoicesOrThroughAnAudioSourceAndStopsWithThe
   viaSource->WaitForFrame();
   EXPECT_TRUE(source->IsPlaying());
   ASSERT_NE(source->Clip(), nullptr);
-  EXPECT_NEAR(source->Clip()->Length(), 4.0f, 0.05f);
-  viaSource->SetTime(3.0);  // the sound follows the playhead
+  EXPECT_NEAR(source->Clip()->Length(), 8.0f, 0.05f);
+  viaSource->SetTime(7.0);  // the sound follows the playhead
   EXPECT_NEAR(source->Clip()->Length(), 1.0f, 0.05f);
   viaSource->Stop();
   EXPECT_FALSE(source->IsPlaying());
