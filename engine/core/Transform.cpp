@@ -117,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion worldRot = Rotation();
   const Vector3 worldScale = LossyScale();
   Scene* scene = go->GetScene();
+  Ref<Transform> oldParent(m_parent);
 
   if (m_parent) {
     auto& siblings = m_parent->m_children;
@@ -145,6 +146,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   const bool parentActive = parent ? parent->GetGameObject()->ActiveInHierarchy() : true;
   Lifecycle::PropagateActive(go, parentActive);
+  OnTransformParentChanged();
+  if (oldParent) oldParent->OnTransformChildrenChanged();
+  if (parent) parent->OnTransformChildrenChanged();
 }
 
 Transform* Transform::Root() noexcept {
@@ -197,6 +201,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), keep), s.end());
     const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), keep);
+    m_parent->OnTransformChildrenChanged();
     return;
   }
   GameObject* go = GetGameObject();

@@ -84,6 +84,10 @@ class Transform : public Component {
 
  protected:
   void DestroyNow() override;
+  // Hooks for transform subclasses (the UI's RectTransform): after this transform got another parent,
+  // and after this transform's children were added, removed or reordered.
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
 
  private:
   friend class GameObject;

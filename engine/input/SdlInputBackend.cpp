@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
@@ -276,12 +277,18 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
       return;
     }
     case SDL_TEXTINPUT: {
-      InputEvent text;
-      text.type = InputEventType::Text;
-      text.deviceId = s.keyboard->DeviceId();
-      text.time = EventTime(e.text.timestamp);
-      text.text = static_cast<unsigned char>(e.text.text[0]);
-      InputSystem::QueueEvent(std::move(text));
+      // One event per code point of the UTF-8 text (a Cyrillic or Japanese character is several bytes).
+      const std::u16string units = Text::ToUtf16(e.text.text);
+      for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t cp = units[i];
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00u);
+        InputEvent text;
+        text.type = InputEventType::Text;
+        text.deviceId = s.keyboard->DeviceId();
+        text.time = EventTime(e.text.timestamp);
+        text.text = cp;
+        InputSystem::QueueEvent(std::move(text));
+      }
       return;
     }
     case SDL_MOUSEMOTION: {

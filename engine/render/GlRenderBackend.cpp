@@ -133,6 +133,34 @@ void main() {
 }
 )";
 
+// The user interface: screen pixels to clip space, texture times vertex colour.
+constexpr const char* UiVertexSource = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* UiFragmentSource = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uHasTexture;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uHasTexture) c *= texture(uTexture, vUV);
+  fragColor = c;
+}
+)";
+
 GLuint Compile(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
@@ -191,6 +219,11 @@ struct GlRenderBackend::Impl {
   GLuint surface = 0, sky = 0, skyVao = 0;
   GLuint lineVao = 0, lineVbo = 0, lineIbo = 0;
   size_t lineVboSize = 0, lineIboSize = 0;
+  GLuint ui = 0, uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLint uiScreen = -1, uiTexture = -1, uiHasTexture = -1;
+  size_t uiVboSize = 0, uiIboSize = 0;
+  const UiDrawList* uiUploaded = nullptr;
+  uint64_t uiVersion = 0;
   std::unordered_map<int, GpuMesh> meshes;      // by instance id (never reused)
   std::unordered_map<int, GpuTexture> textures;
   uint64_t frame = 0;
@@ -303,6 +336,61 @@ struct GlRenderBackend::Impl {
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), f.dynamicIndices.data());
     glBindVertexArray(0);
+  }
+
+  // Uploads the UI geometry when it changed since the last frame.
+  void UploadUi(const UiDrawList& list) {
+    if (&list == uiUploaded && list.version == uiVersion) return;
+    uiUploaded = &list;
+    uiVersion = list.version;
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    const size_t vbytes = list.vertices.size() * sizeof(UiVertex);
+    if (vbytes > uiVboSize) {
+      uiVboSize = std::max(vbytes, uiVboSize * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboSize), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), list.vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    const size_t ibytes = list.indices.size() * sizeof(uint32_t);
+    if (ibytes > uiIboSize) {
+      uiIboSize = std::max(ibytes, uiIboSize * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIboSize), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+    glBindVertexArray(0);
+  }
+
+  // One draw call per batch, alpha blended over everything the cameras drew.
+  void DrawUi(const RenderFrame& f) {
+    const UiDrawList& list = *f.ui;
+    if (list.batches.empty()) return;
+    UploadUi(list);
+    glViewport(0, 0, f.width, f.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(uiScreen, static_cast<float>(std::max(f.width, 1)), static_cast<float>(std::max(f.height, 1)));
+    glUniform1i(uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    for (const UiBatch& b : list.batches) {
+      if (b.indexCount == 0) continue;
+      if (b.clip) {
+        glScissor(b.clipX, b.clipY, std::max(b.clipWidth, 0), std::max(b.clipHeight, 0));
+      } else {
+        glScissor(0, 0, f.width, f.height);
+      }
+      glUniform1i(uiHasTexture, b.texture ? 1 : 0);
+      if (b.texture) glBindTexture(GL_TEXTURE_2D, TextureFor(*b.texture));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
   }
 
   void DrawSky(const CameraPass& pass) {
@@ -431,6 +519,23 @@ GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(DynamicVertex), reinterpret_cast<const void*>(offsetof(DynamicVertex, color)));
   glBindVertexArray(0);
+  s.ui = Link(UiVertexSource, UiFragmentSource);
+  s.uiScreen = glGetUniformLocation(s.ui, "uScreen");
+  s.uiTexture = glGetUniformLocation(s.ui, "uTexture");
+  s.uiHasTexture = glGetUniformLocation(s.ui, "uHasTexture");
+  glGenVertexArrays(1, &s.uiVao);
+  glGenBuffers(1, &s.uiVbo);
+  glGenBuffers(1, &s.uiIbo);
+  glBindVertexArray(s.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -445,6 +550,10 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteVertexArrays(1, &s.lineVao);
   glDeleteBuffers(1, &s.lineVbo);
   glDeleteBuffers(1, &s.lineIbo);
+  glDeleteVertexArrays(1, &s.uiVao);
+  glDeleteBuffers(1, &s.uiVbo);
+  glDeleteBuffers(1, &s.uiIbo);
+  glDeleteProgram(s.ui);
   glDeleteProgram(s.surface);
   glDeleteProgram(s.sky);
 }
@@ -506,6 +615,7 @@ void GlRenderBackend::Render(const RenderFrame& f) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  if (f.ui) s.DrawUi(f);
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
   if (s.frame % 60 == 0) s.Evict();

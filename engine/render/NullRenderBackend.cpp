@@ -17,7 +17,17 @@ void NullRenderBackend::Render(const RenderFrame& frame) {
       }
     }
   }
-  m_lastDraws = draws;
+  // The user interface is walked as the OpenGL backend draws it: one draw per batch.
+  int uiDraws = 0;
+  if (frame.ui) {
+    for (const UiBatch& batch : frame.ui->batches) {
+      if (batch.indexCount == 0) continue;
+      ++uiDraws;
+      triangles += static_cast<int>(batch.indexCount / 3);
+    }
+  }
+  m_lastUiDraws = uiDraws;
+  m_lastDraws = draws + uiDraws;
   m_lastTriangles = triangles;
 }
 

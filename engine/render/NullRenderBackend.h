@@ -15,11 +15,14 @@ class NullRenderBackend final : public RenderBackend {
   int FrameCount() const noexcept { return m_frames; }
   int LastDrawCount() const noexcept { return m_lastDraws; }
   int LastTriangleCount() const noexcept { return m_lastTriangles; }
+  // Draws of the last frame's user interface (included in LastDrawCount).
+  int LastUiDrawCount() const noexcept { return m_lastUiDraws; }
 
  private:
   int m_frames = 0;
   int m_lastDraws = 0;
   int m_lastTriangles = 0;
+  int m_lastUiDraws = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Color32.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
@@ -75,8 +76,31 @@ struct FogData {
   float density = 0.01f, start = 0, end = 300;
 };
 
+// The user interface, drawn after every camera in screen pixels (origin bottom left, y up). Its owner
+// (the UI toolkit) rebuilds it only when something on a canvas changed and bumps `version` then, so a
+// backend uploads it again only when it differs from what it drew last.
+struct UiVertex {
+  Vector2 position;  // pixels
+  Vector2 uv;
+  Color32 color;
+};
+struct UiBatch {
+  const Texture2D* texture = nullptr;  // null: untextured (white)
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  bool clip = false;  // scissor to the clip rectangle (pixels)
+  int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
+};
+struct UiDrawList {
+  std::vector<UiVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<UiBatch> batches;  // in draw order: one draw call each
+  uint64_t version = 0;
+};
+
 struct RenderFrame {
   int width = 0, height = 0;
+  const UiDrawList* ui = nullptr;  // null: no user interface this frame
   std::vector<CameraPass> passes;
   size_t passCount = 0;  // passes[0..passCount) are this frame's; the rest are kept for reuse
   std::vector<LightData> lights;

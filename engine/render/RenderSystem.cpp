@@ -49,6 +49,7 @@ struct SystemState {
     uint64_t version = 0;
   };
   std::vector<VideoTexture> videoTextures;
+  const UiDrawList* ui = nullptr;
 };
 SystemState& S() {
   static SystemState s;
@@ -61,6 +62,7 @@ void ResetRenderState() {
   RenderRegistry::Get().renderers.Clear();
   S().captures.clear();
   S().videoTextures.clear();
+  S().ui = nullptr;
 }
 const bool g_resetRegistered = (RegisterStaticReset(&ResetRenderState), true);
 
@@ -386,9 +388,12 @@ RenderBackend& RenderSystem::Backend() {
 
 const RenderFrame& RenderSystem::LastFrame() { return S().frame; }
 
+void RenderSystem::SetUserInterface(const UiDrawList* list) { S().ui = list; }
+
 void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
   frame.width = width;
   frame.height = height;
+  frame.ui = S().ui;
   frame.passCount = 0;
   frame.dynamicVertices.clear();
   frame.dynamicIndices.clear();

@@ -23,6 +23,9 @@ class RenderSystem {
   static const RenderFrame& LastFrame();
   // Gathers the scene into frame for a screen of width x height pixels (what the Render phase does).
   static void BuildFrame(RenderFrame& frame, int width, int height);
+  // The user interface drawn after the cameras (its owner keeps it alive; null: none). Rendering runs
+  // once the UI toolkit calls EnsureRegistered, with or without a camera.
+  static void SetUserInterface(const UiDrawList* list);
   // Gathers and draws one frame now (the Render phase's work).
   static void RenderNow();
 };

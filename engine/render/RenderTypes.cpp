@@ -1,5 +1,7 @@
 // The render module's registered types.
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/core/TypeRegistry.h"
@@ -40,6 +42,18 @@ Ref<Object> LoadSprite(const std::filesystem::path& file, std::string_view key) 
   const Rect rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
   Ref<Sprite> sprite = Sprite::Create(texture.Get(), rect);
   sprite->SetName(file.stem().string());
+  // A nine-slice border, when the image has one, lies beside it: <name>.sprite.json {"border": {x, y, z, w}}.
+  const std::filesystem::path meta = file.parent_path() / (file.stem().string() + ".sprite.json");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(meta, ec)) {
+    try {
+      const nlohmann::json j = nlohmann::json::parse(AssetDatabase::ReadContentFile(meta));
+      const nlohmann::json& b = j.at("border");
+      sprite->SetBorder({b.at("x").get<float>(), b.at("y").get<float>(), b.at("z").get<float>(), b.at("w").get<float>()});
+    } catch (const std::exception& e) {
+      throw ContentException(meta.string(), "/border", e.what());
+    }
+  }
   return sprite;
 }
 

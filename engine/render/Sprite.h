@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector4.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -20,6 +21,9 @@ class Sprite final : public Object {
   const engine::Rect& Rect() const noexcept { return m_rect; }
   const Vector2& Pivot() const noexcept { return m_pivot; }
   float PixelsPerUnit() const noexcept { return m_pixelsPerUnit; }
+  // The nine-slice border in pixels: left, bottom, right, top (x, y, z, w); zero when it has none.
+  const Vector4& Border() const noexcept { return m_border; }
+  void SetBorder(const Vector4& border) { m_border = border; }
   // Size in world units: rect size over pixels per unit.
   Vector2 WorldSize() const { return {m_rect.width / m_pixelsPerUnit, m_rect.height / m_pixelsPerUnit}; }
 
@@ -28,6 +32,7 @@ class Sprite final : public Object {
   engine::Rect m_rect;
   Vector2 m_pivot{0.5f, 0.5f};
   float m_pixelsPerUnit = 100.0f;
+  Vector4 m_border{0, 0, 0, 0};
 };
 
 }  // namespace engine

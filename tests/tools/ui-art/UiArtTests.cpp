@@ -1,0 +1,52 @@
+// The UI art drawer: rounded pieces are filled inside their outline and clear beyond their corners;
+// icons cover their shape; bad descriptions are refused.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tools/ui-art/UiArt.h"
+
+namespace tools {
+namespace {
+
+uint8_t Alpha(const std::vector<uint8_t>& px, int width, int x, int y) {
+  return px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];
+}
+
+TEST(UiArtTest, RoundedPanelIsFilledInsideOutlinedAtItsEdgeAndClearAtItsCorners) {
+  UiArtDescription d{"ui/panel", "rounded", 64, 64, 16, 3, 20, UiArt::ParseColour("#FFFFFF"), UiArt::ParseColour("#102030")};
+  const std::vector<uint8_t> px = UiArt::Draw(d);
+  ASSERT_EQ(px.size(), 64u * 64u * 4u);
+  EXPECT_EQ(Alpha(px, 64, 32, 32), 255);
+  EXPECT_EQ(px[(32 * 64 + 32) * 4], 255);           // white fill
+  EXPECT_EQ(px[(32 * 64 + 1) * 4], 0x10);           // outline at the left edge
+  EXPECT_EQ(Alpha(px, 64, 0, 0), 0);                // beyond the rounded corner
+  EXPECT_EQ(Alpha(px, 64, 63, 63), 0);
+}
+
+TEST(UiArtTest, IconsCoverTheirShapeOnly) {
+  for (const char* shape : {"check", "arrow", "cursor"}) {
+    SCOPED_TRACE(shape);
+    UiArtDescription d{"ui/icon", shape, 48, 48, 0, 0, 0, 0xFFFFFFFF, 0x000000FF};
+    const std::vector<uint8_t> px = UiArt::Draw(d);
+    int covered = 0;
+    for (size_t i = 3; i < px.size(); i += 4) covered += px[i] > 128 ? 1 : 0;
+    EXPECT_GT(covered, 48 * 48 / 20);
+    EXPECT_LT(covered, 48 * 48 * 3 / 4);
+  }
+}
+
+TEST(UiArtTest, BadDescriptionsAreRefused) {
+  EXPECT_THROW(UiArt::ParseColour("white"), std::invalid_argument);
+  EXPECT_THROW(UiArt::ParseColour("#12345G"), std::invalid_argument);
+  EXPECT_EQ(UiArt::ParseColour("#11223344"), 0x11223344u);
+  UiArtDescription d{"ui/x", "hexagon", 8, 8};
+  EXPECT_THROW(UiArt::Draw(d), std::invalid_argument);
+  d.shape = "rounded";
+  d.width = 0;
+  EXPECT_THROW(UiArt::Draw(d), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tools
