@@ -2,6 +2,8 @@
 #include "game/ui/AnimatedPanels.h"
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/CommitHashText.h"
+#include "game/ui/CutsceneAttach.h"
+#include "game/ui/ItemDataBinding.h"
 #include "game/ui/LanguageSwitchKey.h"
 #include "game/ui/LocalizedFontSwitcher.h"
 #include "game/ui/LocalizedLabel.h"
@@ -11,6 +13,7 @@
 #include "game/ui/MenuListView.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/ScrollWidgets.h"
+#include "game/ui/TargetFollowMarker.h"
 #include "game/ui/TweenPanel.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
@@ -48,6 +51,9 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::LocalizedFontSwitcher>("LocalizedFontSwitcher");
   TypeRegistry::Register<game::LocalizedTextReceiver>("LocalizedTextReceiver");
   TypeRegistry::Register<game::LanguageSwitchKey>("LanguageSwitchKey");
+  TypeRegistry::Register<game::ItemDataBinding>("ItemDataBinding");
+  TypeRegistry::Register<game::CutsceneAttach>("CutsceneAttach");
+  TypeRegistry::Register<game::TargetFollowMarker>("TargetFollowMarker");
 }
 
 }  // namespace engine
