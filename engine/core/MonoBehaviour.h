@@ -3,6 +3,8 @@
 // (or FixedUpdate), only while enabled; FixedUpdate, Update and LateUpdate run while enabled and
 // active in the hierarchy. Physics and application messages are delivered by their modules.
 
+#include <string_view>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -29,6 +31,21 @@ class MonoBehaviour : public Behaviour {
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
+
+  // Delayed calls of this behaviour's methods by name (registered with NamedMethods, no argument),
+  // in scaled time, run after the scripts' Update of the frame they fall due in; they run whether or
+  // not the behaviour is enabled and end when it is destroyed. A name the type does not offer logs an
+  // error and schedules nothing. Invoke calls once after `time` seconds; InvokeRepeating after `time`
+  // and then every `repeatRate` seconds (repeatRate 0 calls once; a negative one throws
+  // ArgumentOutOfRangeException).
+  void Invoke(std::string_view methodName, float time);
+  void InvokeRepeating(std::string_view methodName, float time, float repeatRate);
+  // Cancels every pending call of this behaviour, or those of one method.
+  void CancelInvoke();
+  void CancelInvoke(std::string_view methodName);
+  // Whether a call of this behaviour (or of that method) is pending.
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view methodName) const;
 
  protected:
   MonoBehaviour() = default;

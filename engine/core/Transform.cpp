@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -15,7 +16,17 @@ void Transform::Reflect(Reflector& r) {
   r.Field("m_LocalScale", m_localScale);
 }
 
-void Transform::SetLocalRotation(const Quaternion& q) noexcept { m_localRotation = q; }
+namespace {
+
+// An assigned rotation is kept as a unit quaternion; one that already is stays bit for bit.
+Quaternion Normalised(const Quaternion& q) {
+  const float sqr = Quaternion::Dot(q, q);
+  return std::fabs(sqr - 1.0f) <= 1e-6f ? q : Quaternion::Normalize(q);
+}
+
+}  // namespace
+
+void Transform::SetLocalRotation(const Quaternion& q) noexcept { m_localRotation = Normalised(q); }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
   Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
@@ -37,7 +48,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * q : q;
+  const Quaternion n = Normalised(q);
+  m_localRotation = m_parent ? Quaternion::Inverse(m_parent->Rotation()) * n : n;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

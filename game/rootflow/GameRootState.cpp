@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/gameplay/StageEventMessage.h"
 #include "game/modes/ModeASessionRoot.h"
 #include "game/modes/ModeBSessionRoot.h"
 #include "game/rootflow/QuitState.h"
@@ -15,6 +16,7 @@ std::shared_ptr<RootFlow> GameRootState::CreateSubFlow(SubFlowBuilder<IFlowConte
 }
 
 engine::Task<> GameRootState::RunAsync(engine::CancellationToken token) {
+  StageEventMessage::Instance().SetValue(1);
   if (RootFlow* subFlow = SubFlow()) co_await subFlow->RunAsync(token);
   Flow()->ChangeState<QuitState>();
 }

@@ -36,7 +36,8 @@ class ContentFixture : public ::testing::Test {
     fs::copy_file(fs::path(TM_TEST_CONTENT_DIR) / "prefabs/objects" / (shipped + ".json"), m_root / "prefabs" / (id + ".json"));
     fs::copy_file(fs::path(TM_TEST_GENERATED_CONTENT_DIR) / "sprites/objects" / (shipped + ".png"), m_root / "sprites" / (id + ".png"));
   }
-  void UseRoot() { AssetDatabase::SetContentRoots({m_root}); }
+  // The shipped content stays behind it for what the prefabs use (materials, animator controller).
+  void UseRoot() { AssetDatabase::SetContentRoots({m_root, fs::path(TM_TEST_CONTENT_DIR)}); }
   static ObjectMaster Object(const std::string& id, bool enable, const std::string& assetsOf = "") {
     const std::string keys = assetsOf.empty() ? id : assetsOf;
     return ObjectMaster(id, enable, 0, id, "", 1, "x_voice", "prefabs/" + keys, "sprites/" + keys, "");
