@@ -49,14 +49,18 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
       window->PumpEvents(&engine);
       if (QuitSignalReceived()) Application::Quit(0);
     });
-    bool loaded = true;
-    try {
-      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-      std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
-      loaded = false;
-      exitCode = 1;
+    InputScriptPlayer script;
+    bool loaded = StartInputScript(options, script);
+    if (!loaded) exitCode = 2;
+    if (loaded) {
+      try {
+        SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
+      } catch (const std::exception& e) {
+        Log::Exception(e);
+        std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
+        loaded = false;
+        exitCode = 1;
+      }
     }
     bool screenshotFailed = false;
     FramePacer pacer;

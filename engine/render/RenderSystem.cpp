@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -120,6 +121,37 @@ void AddLine(RenderFrame& frame, CameraPass& pass, const Camera& cam, const Line
   else pass.opaque.push_back(item);
 }
 
+// Every particle as a square facing the camera (its sides along the camera's right and up).
+void AddParticles(RenderFrame& frame, CameraPass& pass, const Camera& cam, const ParticleSystem& system, DrawItem item) {
+  if (system.ParticleCount() == 0) return;
+  static thread_local std::vector<Particle> particles;
+  system.GetParticles(particles);
+  auto& verts = frame.dynamicVertices;
+  auto& idx = frame.dynamicIndices;
+  item.firstIndex = static_cast<uint32_t>(idx.size());
+  const Vector3 right = cam.GetTransform()->Right();
+  const Vector3 up = cam.GetTransform()->Up();
+  Vector3 centre = Vector3::Zero();
+  for (const Particle& p : particles) {
+    const Vector3 at = system.WorldPosition(p);
+    const float half = system.CurrentSize(p) * 0.5f;
+    const Color c = system.CurrentColor(p);
+    const Vector3 r = right * half, u = up * half;
+    const auto base = static_cast<uint32_t>(verts.size());
+    verts.push_back({at - r - u, c});
+    verts.push_back({at + r - u, c});
+    verts.push_back({at + r + u, c});
+    verts.push_back({at - r + u, c});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    centre += at;
+  }
+  item.indexCount = static_cast<uint32_t>(idx.size()) - item.firstIndex;
+  item.model = Matrix4x4::Identity();
+  item.distance = SqrDistance(centre / static_cast<float>(particles.size()), pass.cameraPosition);
+  if (item.transparent) pass.transparent.push_back(item);
+  else pass.opaque.push_back(item);
+}
+
 void FillPass(RenderFrame& frame, CameraPass& pass, const Camera& cam, const Camera& viewportOf, bool overlay) {
   pass.camera = &cam;
   pass.overlay = overlay;
@@ -163,6 +195,14 @@ void FillPass(RenderFrame& frame, CameraPass& pass, const Camera& cam, const Cam
       item.transparent = item.material->IsTransparent() || line->StartColor().a < 1.0f || line->EndColor().a < 1.0f;
       item.queue = item.transparent ? std::max(item.material->RenderQueue(), 3000) : item.material->RenderQueue();
       AddLine(frame, pass, cam, *line, item);
+      continue;
+    }
+    if (auto* particles = dynamic_cast<ParticleSystem*>(r)) {
+      item.material = material ? material : &DefaultUnlitMaterial();
+      item.unlit = true;
+      item.transparent = true;  // particles fade: drawn after the opaque pass, back to front
+      item.queue = std::max(item.material->RenderQueue(), 3000);
+      AddParticles(frame, pass, cam, *particles, item);
       continue;
     }
     const Transform* t = r->GetTransform();

@@ -10,11 +10,14 @@
 #include "engine/render/MaterialLoader.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RendererAnimation.h"
 #include "engine/render/SceneRenderSettings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UniversalAdditionalCameraData.h"
+#include "engine/render/VirtualCamera.h"
 
 namespace engine {
 namespace {
@@ -47,6 +50,7 @@ void RegisterTypes_engine_render() {
   AssetDatabase::RegisterLoader<Texture2D>(LoadTexture);
   AssetDatabase::RegisterLoader<Sprite>(LoadSprite);
   AssetDatabase::RegisterLoader<Material>(MaterialLoader::Load);
+  RegisterRendererAnimation();
   ENGINE_COMPONENT(Camera);
   ENGINE_COMPONENT(UniversalAdditionalCameraData);
   ENGINE_COMPONENT(Light);
@@ -54,7 +58,10 @@ void RegisterTypes_engine_render() {
   ENGINE_COMPONENT(MeshRenderer);
   ENGINE_COMPONENT(SpriteRenderer);
   ENGINE_COMPONENT(LineRenderer);
+  ENGINE_COMPONENT(ParticleSystem);
   ENGINE_COMPONENT(SceneRenderSettings);
+  ENGINE_COMPONENT(VirtualCamera);
+  ENGINE_COMPONENT(CameraBrain);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Renderer: the base of everything drawn (mesh, sprite and line renderers). It holds shared materials;
-// GetMaterial() replaces the first shared material with an instance of its own on first use, so changes
-// through it show on this renderer only, while SharedMaterial() changes show on every user.
+// GetMaterial() replaces the first shared material with an instance of its own on first use (GetMaterials()
+// every one of them), so changes through it show on this renderer only, while SharedMaterial() changes
+// show on every user.
 
 #include <vector>
 
@@ -19,10 +20,13 @@ class Renderer : public Behaviour {
   Material* SharedMaterial() const;
   void SetSharedMaterial(Material* material);
   const std::vector<Ref<Material>>& SharedMaterials() const noexcept { return m_materials; }
-  void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_materials = std::move(materials); m_instanced = false; }
+  void SetSharedMaterials(std::vector<Ref<Material>> materials) { m_materials = std::move(materials); m_instancedCount = 0; }
   // This renderer's own instance of the first material (made on first call from the shared one, or
   // from a default Lit material when there is none).
   Material* GetMaterial();
+  // This renderer's own instances of all its materials, in slot order (each made on first call from
+  // the shared one; none when the renderer has no material).
+  const std::vector<Ref<Material>>& GetMaterials();
   // Replaces the first material with one this renderer treats as its own.
   void SetMaterial(Material* material);
 
@@ -40,7 +44,7 @@ class Renderer : public Behaviour {
  private:
   std::vector<Ref<Material>> m_materials;
   int m_sortingOrder = 0;
-  bool m_instanced = false;
+  size_t m_instancedCount = 0;  // leading slots that hold this renderer's own instances
 };
 
 }  // namespace engine
