@@ -20,6 +20,7 @@
 #include "game/gameplay/AimState.h"
 #include "game/gameplay/ThrowLoopStates.h"
 #include "game/gameplay/ThrowableSpawnedMessage.h"
+#include "game/gameplay/TrajectoryPreview.h"
 #include "game/services/input/ActionMapScope.h"
 
 namespace game {
