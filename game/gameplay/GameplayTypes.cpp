@@ -1,5 +1,6 @@
 #include "engine/core/NamedMethods.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/gameplay/AimDragSource.h"
 #include "game/gameplay/DropTestController.h"
 #include "game/gameplay/GameParameterAsset.h"
 #include "game/gameplay/GameParameters.h"
@@ -20,6 +21,7 @@ void RegisterTypes_game_gameplay() {
   TypeRegistry::Register<game::ThrowableObject>("ThrowableObject");
   TypeRegistry::Register<game::ThrowableSpawner>("ThrowableSpawner");
   TypeRegistry::Register<game::ThrowPhaseController>("ThrowPhaseController");
+  TypeRegistry::Register<game::AimDragSource>("AimDragSource");
   TypeRegistry::Register<game::TrajectoryPreview>("TrajectoryPreview");
   TypeRegistry::Register<game::DropTestController>("DropTestController");
   NamedMethods::Register<game::DropTestController>("SpawnNext", &game::DropTestController::SpawnNext);

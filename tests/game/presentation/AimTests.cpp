@@ -9,6 +9,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/gameplay/AimDragSource.h"
 #include "tests/game/presentation/ThrowLoopWorld.h"
 
 namespace game::testing {
@@ -72,6 +73,27 @@ TEST_F(AimTest, DragsLockOneAxisByTheirThresholdsAndTheLockEndsAfterTheDelay) {
   aim.ResetDrag();
   EXPECT_EQ(aim.LockedAxis(), 0);
   EXPECT_EQ(aim.InputMode(), 0);
+}
+
+TEST_F(AimTest, ARightButtonDragLocksYawAndTurnsThroughTheMouseDeltaUntilTheRelease) {
+  Aiming();
+  engine::GameObject::Create("Drag")->AddComponent<AimDragSource>()->m_controller =
+      engine::Ref<ThrowPhaseController>(controller);
+  engine::Mouse& mouse = engine::ScriptedInput::AddMouse();
+  engine::ScriptedInput::Press(mouse.RightButton());
+  m_world.Step();
+  EXPECT_EQ(controller->Aim().InputMode(), 1);
+  const float before = yaw->EulerAngles().y;
+  for (int i = 1; i <= 5; ++i) {
+    engine::ScriptedInput::MoveMouse(mouse, {10.0f * static_cast<float>(i), 0});
+    m_world.Step();
+  }
+  EXPECT_EQ(controller->Aim().LockedAxis(), 1);
+  EXPECT_GT(std::fabs(yaw->EulerAngles().y - before), 0.01f);
+  engine::ScriptedInput::Release(mouse.RightButton());
+  m_world.Step();
+  EXPECT_EQ(controller->Aim().InputMode(), 0);
+  EXPECT_EQ(controller->Aim().LockedAxis(), 0);
 }
 
 TEST_F(AimTest, InInputModeZeroBothAxesGetTheOverrideZeroEveryFrame) {
