@@ -62,16 +62,16 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--scene needs a scene key";
         return result;
       }
-    } else if (arg == "--screenshot") {
-      if (!value(o.screenshot)) return result;
-      if (o.screenshot.empty()) {
-        result.error = "--screenshot needs a file";
-        return result;
-      }
     } else if (arg == "--input-script") {
       if (!value(o.inputScript)) return result;
       if (o.inputScript.empty()) {
         result.error = "--input-script needs a file";
+        return result;
+      }
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) return result;
+      if (o.screenshot.empty()) {
+        result.error = "--screenshot needs a file";
         return result;
       }
     } else {
@@ -96,8 +96,8 @@ std::string Usage(const std::string& program) {
       "  --seed N            seed the random generator\n"
       "  --log FILE          also write the log to FILE\n"
       "  --scene KEY         start from another scene than the boot scene\n"
+      "  --input-script FILE play recorded input from FILE (one 'SECONDS CONTROL VALUE' a line)\n"
       "  --screenshot FILE   write the last frame's picture to FILE (PNG; with --frames N)\n"
-      "  --input-script FILE play the input events of FILE (one '<frame> <device> ...' a line)\n"
       "  --help              print this text\n",
       program);
 }

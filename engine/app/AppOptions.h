@@ -6,6 +6,7 @@
 //   --seed N            seed the engine's random generator
 //   --log FILE          also write the log to FILE
 //   --scene KEY         start from another scene than the boot scene
+//   --input-script FILE play recorded input from FILE (one 'SECONDS CONTROL VALUE' a line)
 //   --screenshot FILE   write the last frame's picture to FILE as PNG (windowed; with --frames N)
 //   --help              print the usage
 
@@ -23,7 +24,7 @@ struct AppOptions {
   std::string logFile;
   std::string scene;
   std::string screenshot;
-  std::string inputScript;  // scripted input (engine/input/InputScript.h)
+  std::string inputScript;
   bool help = false;
 };
 

@@ -1,6 +1,3 @@
-#include <optional>
-
-#include "engine/input/InputScript.h"
 #include "engine/app/HeadlessApp.h"
 
 #include <atomic>
@@ -38,24 +35,25 @@ bool ApplyCommonOptions(const AppOptions& options) {
   return true;
 }
 
+bool StartInputScript(const AppOptions& options, InputScriptPlayer& player) {
+  if (options.inputScript.empty()) return true;
+  std::string error;
+  std::optional<InputScript> script = InputScript::Load(options.inputScript, error);
+  if (!script || !player.Start(std::move(*script), error)) {
+    std::fprintf(stderr, "throwmerge: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 int RunHeadless(const AppOptions& options, const char* startScene) {
   constexpr float FrameDelta = 1.0f / 60.0f;
   Engine engine;
-  // Scripted input: read before the first frame, each frame's events queued at its start.
-  std::optional<InputScript> script;
-  if (!options.inputScript.empty()) {
-    try {
-      script = InputScript::Load(options.inputScript);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "throwmerge: %s\n", e.what());
-      return 2;
-    }
-  }
-  int scriptFrame = 0;
-  if (script) engine.Loop().Add(LoopPhase::Events, -1, [&] { script->Apply(scriptFrame++); });
   engine.Loop().Add(LoopPhase::Events, 0, [] {
     if (QuitSignalReceived()) Application::Quit(0);
   });
+  InputScriptPlayer script;
+  if (!StartInputScript(options, script)) return 2;
   try {
     SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // application to quit through the same path as the game's own quit.
 
 #include "engine/app/AppOptions.h"
+#include "engine/input/InputScript.h"
 
 namespace engine {
 
@@ -13,6 +14,10 @@ int RunHeadless(const AppOptions& options, const char* startScene);
 // Applies the options every backend shares (data directory, seed, log file). Returns false and
 // prints the reason when one cannot be applied.
 bool ApplyCommonOptions(const AppOptions& options);
+
+// Loads options.inputScript (when set) and starts playing it with the current engine. False after
+// printing "FILE:LINE: problem" when the script cannot be read or has a bad line.
+bool StartInputScript(const AppOptions& options, InputScriptPlayer& player);
 
 // Installs SIGINT/SIGTERM handlers that request Application::Quit at the next frame.
 void InstallQuitSignalHandlers();

@@ -1,6 +1,3 @@
-#include <optional>
-
-#include "engine/input/InputScript.h"
 #include "engine/app/WindowedApp.h"
 
 #include <cstdio>
@@ -23,16 +20,6 @@
 namespace engine {
 
 int RunWindowed(const AppOptions& options, const char* startScene) {
-  // Scripted input: read before anything opens, each frame's events queued at its start.
-  std::optional<InputScript> script;
-  if (!options.inputScript.empty()) {
-    try {
-      script = InputScript::Load(options.inputScript);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "throwmerge: %s\n", e.what());
-      return 2;
-    }
-  }
   std::string error;
   std::unique_ptr<Window> window = Window::Open(WindowSettings{}, error);
   if (!window) {
@@ -57,21 +44,23 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
   int exitCode = 0;
   {
     Engine engine;
-    int scriptFrame = 0;
-    if (script) engine.Loop().Add(LoopPhase::Events, -1, [&] { script->Apply(scriptFrame++); });
     RenderSystem::EnsureRegistered();
     engine.Loop().Add(LoopPhase::Events, 0, [&] {
       window->PumpEvents(&engine);
       if (QuitSignalReceived()) Application::Quit(0);
     });
-    bool loaded = true;
-    try {
-      SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-      std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
-      loaded = false;
-      exitCode = 1;
+    InputScriptPlayer script;
+    bool loaded = StartInputScript(options, script);
+    if (!loaded) exitCode = 2;
+    if (loaded) {
+      try {
+        SceneManager::LoadScene(options.scene.empty() ? startScene : options.scene, LoadSceneMode::Single);
+      } catch (const std::exception& e) {
+        Log::Exception(e);
+        std::fprintf(stderr, "throwmerge: cannot load the start scene: %s\n", e.what());
+        loaded = false;
+        exitCode = 1;
+      }
     }
     bool screenshotFailed = false;
     FramePacer pacer;

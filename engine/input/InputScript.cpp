@@ -1,125 +1,188 @@
 #include "engine/input/InputScript.h"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
-
 #include <fmt/format.h>
 
-#include "engine/core/Exceptions.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Gamepad.h"
+#include "engine/input/InputControl.h"
+#include "engine/input/InputControlPath.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/Mouse.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace engine {
 namespace {
 
-struct Devices {
-  Keyboard* keyboard = nullptr;
-  Mouse* mouse = nullptr;
-  Gamepad* pad = nullptr;
-};
-Devices& Script() {
-  static Devices devices;
-  return devices;
+// The script's step runs before the input update of the same frame, so an event is seen that frame.
+constexpr int ScriptOrder = InputSystem::UpdateOrder - 10;
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  if (text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(static_cast<double>(out));
 }
-Keyboard& ScriptKeyboard() {
-  if (!Script().keyboard) Script().keyboard = &ScriptedInput::AddKeyboard();
-  return *Script().keyboard;
-}
-// The pointer is the one mouse the interface reads: the script moves the window's mouse when there is
-// one (a second mouse would compete with it for the pointer position).
-Mouse& ScriptMouse() {
-  if (!Script().mouse) Script().mouse = Mouse::Current() ? Mouse::Current() : &ScriptedInput::AddMouse();
-  return *Script().mouse;
-}
-Gamepad& ScriptPad() {
-  if (!Script().pad) Script().pad = &ScriptedInput::AddGamepad();
-  return *Script().pad;
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
 }
 
 }  // namespace
 
-InputScript InputScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw InvalidOperationException(fmt::format("input script {}: cannot be read", file.string()));
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
-}
-
-InputScript InputScript::Parse(const std::string& text, const std::string& source) {
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view fileName, std::string& error) {
   InputScript script;
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    Event e;
-    if (!(words >> e.frame)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      throw InvalidOperationException(fmt::format("input script {}:{}: a line starts with its frame number", source, number));
+  script.fileName = std::string(fileName);
+  int lineNumber = 0;
+  double last = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) {
+      if (end == text.size()) break;
+      continue;
     }
-    const auto fail = [&](const char* what) {
-      return InvalidOperationException(fmt::format("input script {}:{}: {}", source, number, what));
+    auto fail = [&](const std::string& problem) {
+      error = fmt::format("{}:{}: {}", fileName, lineNumber, problem);
+      return std::nullopt;
     };
-    if (!(words >> e.device)) throw fail("a device (key, pad, stick or mouse) follows the frame");
-    if (e.device == "key") {
-      if (!(words >> e.control >> e.action) || (e.action != "down" && e.action != "up")) throw fail("key <name> down|up");
-      if (KeyFromName(e.control) == Key::None) throw fail("an unknown key name");
-    } else if (e.device == "pad") {
-      if (!(words >> e.control >> e.x)) throw fail("pad <control> <value>");
-    } else if (e.device == "stick") {
-      if (!(words >> e.control >> e.x >> e.y)) throw fail("stick <control> <x> <y>");
-    } else if (e.device == "mouse") {
-      if (!(words >> e.control)) throw fail("mouse move <x> <y> or mouse left|right down|up");
-      if (e.control == "move") {
-        if (!(words >> e.x >> e.y)) throw fail("mouse move <x> <y>");
-      } else if ((e.control != "left" && e.control != "right") || !(words >> e.action) || (e.action != "down" && e.action != "up")) {
-        throw fail("mouse left|right down|up");
-      }
-    } else {
-      throw fail("the device is key, pad, stick or mouse");
+    if (words.size() != 3) return fail(fmt::format("expected SECONDS CONTROL VALUE, found {} words", words.size()));
+    InputScriptEvent event;
+    event.line = lineNumber;
+    if (!ParseNumber(words[0], event.seconds) || event.seconds < 0)
+      return fail(fmt::format("'{}' is not a time in seconds (a number of at least 0)", words[0]));
+    if (event.seconds < last) return fail(fmt::format("time {} is before the previous line's {}", words[0], last));
+    last = event.seconds;
+    try {
+      InputControlPath::Parse(words[1]);
+    } catch (const std::exception&) {
+      return fail(fmt::format("'{}' is not a control path such as <Keyboard>/space", words[1]));
     }
-    script.m_events.push_back(e);
+    event.control = std::string(words[1]);
+    const std::string_view value = words[2];
+    if (const size_t comma = value.find(','); comma != std::string_view::npos) {
+      float x = 0, y = 0;
+      if (!ParseNumber(value.substr(0, comma), x) || !ParseNumber(value.substr(comma + 1), y))
+        return fail(fmt::format("'{}' is not a value x,y", value));
+      event.vector = Vector2(x, y);
+    } else if (!ParseNumber(value, event.value)) {
+      return fail(fmt::format("'{}' is not a value (a number, or x,y)", value));
+    }
+    script.events.push_back(std::move(event));
+    if (end == text.size()) break;
   }
-  std::stable_sort(script.m_events.begin(), script.m_events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
   return script;
 }
 
-void InputScript::Apply(int frame) {
-  // A mouse that appeared since the last move is put where the script's pointer is.
-  if (m_mouseMoved) {
-    for (InputDevice* device : InputSystem::Devices()) {
-      auto* mouse = dynamic_cast<Mouse*>(device);
-      if (mouse && mouse->Position().ReadVector2() != m_mouse) ScriptedInput::MoveMouse(*mouse, m_mouse);
-    }
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = fmt::format("{}: cannot read the input script", path);
+    return std::nullopt;
   }
-  while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
-    const Event& e = m_events[m_next++];
-    if (e.device == "key") {
-      ScriptKeyboard();
-      if (e.action == "down") {
-        ScriptedInput::PressKey(KeyFromName(e.control));
-      } else {
-        ScriptedInput::ReleaseKey(KeyFromName(e.control));
-      }
-    } else if (e.device == "pad") {
-      ScriptedInput::Set(ScriptPad().GetControl(e.control), e.x);
-    } else if (e.device == "stick") {
-      ScriptedInput::Move(ScriptPad().GetControl(e.control), {e.x, e.y});
-    } else if (e.control == "move") {
-      // Every mouse goes there: the interface's pointer follows the most moved mouse, and the
-      // window's own may appear at any time.
-      ScriptMouse();
-      for (InputDevice* device : InputSystem::Devices()) {
-        if (auto* mouse = dynamic_cast<Mouse*>(device)) ScriptedInput::MoveMouse(*mouse, {e.x, e.y});
-      }
-      m_mouse = {e.x, e.y};
-      m_mouseMoved = true;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+InputScriptPlayer::~InputScriptPlayer() {
+  if (m_loopId >= 0) {
+    if (Engine* engine = Engine::Current()) engine->Loop().Remove(m_loopId);
+  }
+}
+
+bool InputScriptPlayer::Start(InputScript script, std::string& error) {
+  m_script = std::move(script);
+  m_targets.clear();
+  Keyboard* keyboard = nullptr;
+  Mouse* mouse = nullptr;
+  Gamepad* gamepad = nullptr;
+  for (const InputScriptEvent& event : m_script.events) {
+    const std::string layout = InputControlPath::Parse(event.control).layout;
+    InputDevice* device = nullptr;
+    if (InputControlPath::NamesEqual(layout, "Keyboard")) {
+      if (!keyboard) m_devices.push_back(keyboard = &ScriptedInput::AddKeyboard());
+      device = keyboard;
+    } else if (InputControlPath::NamesEqual(layout, "Mouse")) {
+      if (!mouse) m_devices.push_back(mouse = &ScriptedInput::AddMouse());
+      device = mouse;
+    } else if (InputControlPath::NamesEqual(layout, "Gamepad")) {
+      if (!gamepad) m_devices.push_back(gamepad = &ScriptedInput::AddGamepad());
+      device = gamepad;
     } else {
-      InputControl& button = e.control == "left" ? ScriptMouse().LeftButton() : ScriptMouse().RightButton();
-      ScriptedInput::Set(button, e.action == "down" ? 1.0f : 0.0f);
+      error = fmt::format("{}:{}: '{}' names no device the script can drive (Keyboard, Mouse or Gamepad)",
+                          m_script.fileName, event.line, event.control);
+      return false;
     }
+    Resolved target;
+    target.control = InputControlPath::Match(event.control, *device);
+    if (!target.control) {
+      error = fmt::format("{}:{}: '{}' is no control of the {}", m_script.fileName, event.line, event.control, layout);
+      return false;
+    }
+    if (device == mouse && (target.control == &mouse->Position() || target.control == &mouse->Delta())) {
+      target.mouse = mouse;
+      target.isDelta = target.control == &mouse->Delta();
+    }
+    const bool twoAxes = target.control->Type() == InputControlType::Vector2;
+    if (twoAxes != event.vector.has_value()) {
+      error = fmt::format("{}:{}: '{}' takes {}", m_script.fileName, event.line, event.control,
+                          twoAxes ? "a value x,y" : "one number");
+      return false;
+    }
+    m_targets.push_back(target);
+  }
+  if (Engine* engine = Engine::Current()) {
+    m_loopId = engine->Loop().Add(LoopPhase::Events, ScriptOrder, [this] {
+      const double now = Time::UnscaledTime();
+      if (!m_started) {
+        m_started = true;
+        m_firstFrameTime = now;
+      }
+      Advance(now - m_firstFrameTime);
+    });
+  }
+  return true;
+}
+
+void InputScriptPlayer::Advance(double elapsedSeconds) {
+  // A small tolerance keeps 1/60 s frames from missing a time to rounding.
+  while (m_next < m_script.events.size() && m_script.events[m_next].seconds <= elapsedSeconds + 1e-6) {
+    Queue(m_script.events[m_next], m_targets[m_next]);
+    ++m_next;
+  }
+}
+
+void InputScriptPlayer::Queue(const InputScriptEvent& event, const Resolved& target) {
+  if (target.mouse) {
+    // Queued events apply later, so the position is tracked here for deltas within one frame.
+    const Vector2 v = *event.vector;
+    m_mousePosition = target.isDelta ? Vector2(m_mousePosition.x + v.x, m_mousePosition.y + v.y) : v;
+    ScriptedInput::MoveMouse(*target.mouse, m_mousePosition);
+  } else if (event.vector) {
+    ScriptedInput::Move(*target.control, *event.vector);
+  } else {
+    ScriptedInput::Set(*target.control, event.value);
   }
 }
 

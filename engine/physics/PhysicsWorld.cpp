@@ -616,7 +616,9 @@ void World::ReconcileBody(Rigidbody* rb) {
       body.activate(true);
     }
     if (kinematic != n.kinematic) {
-      rb->m_force = rb->m_torque = rb->m_torqueImpulse = rb->m_velocityChange = rb->m_angularVelocityChange = Vector3::Zero();
+      // Forces pending on a body made dynamic were added after the switch (which dropped the older
+      // ones): they act in this step. A body made kinematic keeps none.
+      if (kinematic) rb->m_force = rb->m_torque = rb->m_torqueImpulse = rb->m_velocityChange = rb->m_angularVelocityChange = Vector3::Zero();
       n.hasWritten = false;
     }
     n.kinematic = kinematic;

@@ -43,6 +43,18 @@ void main() {
 }
 )";
 
+// The shadow map's pass: depth only, from the light.
+constexpr const char* DepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+constexpr const char* DepthFragment = R"(#version 330 core
+void main() {}
+)";
+constexpr int ShadowMapSize = 2048;
+
 constexpr const char* SurfaceFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -63,7 +75,23 @@ uniform vec3 uAmbient;
 uniform int uFogMode;             // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;          // density, start, end
+uniform bool uHasShadow;          // light 0 (directional) casts shadows through uShadowMap
+uniform mat4 uShadowViewProjection;
+uniform sampler2D uShadowMap;
 out vec4 fragColor;
+// Share of light 0 that reaches this point: 3x3 comparisons around it soften the edge.
+float ShadowVisibility(vec3 n, vec3 toLight) {
+  vec4 ls = uShadowViewProjection * vec4(vWorld, 1.0);
+  vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float bias = max(0.004 * (1.0 - dot(n, toLight)), 0.0008);
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += p.z - bias <= texture(uShadowMap, p.xy + vec2(x, y) * texel * 1.5).r ? 1.0 : 0.0;
+  return lit / 9.0;
+}
 void main() {
   vec4 base = uColor * vColor;
   if (uHasTexture) base *= texture(uTexture, vUV);
@@ -82,6 +110,7 @@ void main() {
         attenuation = f * f;
       } else {
         toLight = -uLightDirection[i];
+        if (i == 0 && uHasShadow) attenuation = ShadowVisibility(n, toLight);
       }
       light += uLightColor[i] * max(dot(n, toLight), 0.0) * attenuation;
     }
@@ -231,8 +260,77 @@ struct GlRenderBackend::Impl {
 
   struct Uniforms {
     GLint model, view, projection, normalMatrix, textureST, color, emission, texture, hasTexture, lit, lightCount,
-        lightPosition, lightDirection, lightColor, lightRange, ambient, fogMode, fogColor, fogParams;
+        lightPosition, lightDirection, lightColor, lightRange, ambient, fogMode, fogColor, fogParams, hasShadow,
+        shadowViewProjection, shadowMap;
   } u{};
+  GLuint depth = 0, shadowFbo = 0, shadowTexture = 0;
+  GLint depthModel = -1, depthViewProjection = -1;
+  bool hasShadow = false;
+  Matrix4x4 shadowViewProjection = Matrix4x4::Identity();
+
+  // Renders the depth of the first pass's opaque meshes from the first light, when it is directional,
+  // over a square that holds them all.
+  void RenderShadowMap(const RenderFrame& f) {
+    hasShadow = false;
+    if (f.lights.empty() || !f.lights[0].directional || f.passCount == 0) return;
+    const CameraPass& pass = f.passes[0];
+    Vector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    int count = 0;
+    for (const DrawItem& item : pass.opaque) {
+      if (!item.mesh || item.unlit) continue;
+      const Vector3 c(item.model(0, 3), item.model(1, 3), item.model(2, 3));
+      lo = Vector3::Min(lo, c);
+      hi = Vector3::Max(hi, c);
+      ++count;
+    }
+    if (count == 0) return;
+    const Vector3 centre = (lo + hi) * 0.5f;
+    const float radius = std::max((hi - lo).Magnitude() * 0.5f + 1.0f, 1.0f);
+    Vector3 dir = f.lights[0].direction.Normalized();
+    if (dir.SqrMagnitude() < 0.5f) return;
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3::Up();
+    const Matrix4x4 pose = Matrix4x4::LookAt(centre - dir * (radius * 2.0f), centre, up);
+    const Matrix4x4 view = Matrix4x4::Scale({1, 1, -1}) * pose.Inverse();
+    const Matrix4x4 projection = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4.0f);
+    shadowViewProjection = projection * view;
+    if (shadowFbo == 0) {
+      glGenFramebuffers(1, &shadowFbo);
+      glGenTextures(1, &shadowTexture);
+      glBindTexture(GL_TEXTURE_2D, shadowTexture);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+      glDrawBuffer(GL_NONE);
+      glReadBuffer(GL_NONE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glScissor(0, 0, ShadowMapSize, ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depth);
+    glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, shadowViewProjection.Data());
+    for (const DrawItem& item : pass.opaque) {
+      if (!item.mesh || item.unlit) continue;
+      glUniformMatrix4fv(depthModel, 1, GL_FALSE, item.model.Data());
+      const GpuMesh& g = MeshFor(*item.mesh);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    hasShadow = true;
+  }
   struct SkyUniforms {
     GLint inverseViewProjection, skyColor, equator, ground, tint, texture, hasTexture;
   } su{};
@@ -452,6 +550,12 @@ struct GlRenderBackend::Impl {
     glUniform3f(u.fogColor, f.fog.color.r, f.fog.color.g, f.fog.color.b);
     glUniform3f(u.fogParams, f.fog.density, f.fog.start, f.fog.end);
     glUniform1i(u.texture, 0);
+    glUniform1i(u.hasShadow, hasShadow ? 1 : 0);
+    glUniformMatrix4fv(u.shadowViewProjection, 1, GL_FALSE, shadowViewProjection.Data());
+    glUniform1i(u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, hasShadow ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
   }
 
   void Draw(const DrawItem& item) {
@@ -503,7 +607,11 @@ GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {
          loc("uTextureST"),      loc("uColor"),        loc("uEmission"),        loc("uTexture"),
          loc("uHasTexture"),     loc("uLit"),          loc("uLightCount"),      loc("uLightPosition"),
          loc("uLightDirection"), loc("uLightColor"),   loc("uLightRange"),      loc("uAmbient"),
-         loc("uFogMode"),        loc("uFogColor"),     loc("uFogParams")};
+         loc("uFogMode"),        loc("uFogColor"),     loc("uFogParams"),       loc("uHasShadow"),
+         loc("uShadowViewProjection"), loc("uShadowMap")};
+  s.depth = Link(DepthVertex, DepthFragment);
+  s.depthModel = glGetUniformLocation(s.depth, "uModel");
+  s.depthViewProjection = glGetUniformLocation(s.depth, "uLightViewProjection");
   auto sloc = [&](const char* name) { return glGetUniformLocation(s.sky, name); };
   s.su = {sloc("uInverseViewProjection"), sloc("uSky"), sloc("uEquator"), sloc("uGround"),
           sloc("uTint"), sloc("uTexture"), sloc("uHasTexture")};
@@ -554,6 +662,9 @@ GlRenderBackend::~GlRenderBackend() {
   glDeleteBuffers(1, &s.uiVbo);
   glDeleteBuffers(1, &s.uiIbo);
   glDeleteProgram(s.ui);
+  if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
+  if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+  glDeleteProgram(s.depth);
   glDeleteProgram(s.surface);
   glDeleteProgram(s.sky);
 }
@@ -573,6 +684,7 @@ void GlRenderBackend::Render(const RenderFrame& f) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_SCISSOR_TEST);
   s.UploadLines(f);
+  s.RenderShadowMap(f);
   bool covered = false;
   for (size_t p = 0; p < f.passCount; ++p) {
     const CameraPass& pass = f.passes[p];

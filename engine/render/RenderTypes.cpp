@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/UniversalAdditionalCameraData.h"
+#include "engine/render/VirtualCamera.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,8 @@ void RegisterTypes_engine_render() {
   ENGINE_COMPONENT(LineRenderer);
   ENGINE_COMPONENT(ParticleSystem);
   ENGINE_COMPONENT(SceneRenderSettings);
+  ENGINE_COMPONENT(VirtualCamera);
+  ENGINE_COMPONENT(CameraBrain);
 }
 
 }  // namespace engine

@@ -28,6 +28,13 @@ class RequestHandlerSlot final : public engine::MonoBehaviour {
     static_assert(std::is_base_of_v<IRequestHandler<TSender, THandler, TRequest>, THandler>,
                   "THandler must implement IRequestHandler<TSender, THandler, TRequest>");
     static_assert(std::is_base_of_v<engine::Object, THandler>, "a request handler is an engine object");
+    // The handler's type is known here; senders may name it without its definition.
+    m_invoke = [](engine::Object* object, void* request) {
+      auto* typed = dynamic_cast<THandler*>(object);
+      if (!typed) return engine::Task<>::CompletedTask();
+      return static_cast<IRequestHandler<TSender, THandler, TRequest>*>(typed)->HandleRequestAsync(
+          *static_cast<TRequest*>(request));
+    };
     return RequestListener(engine::Ref<RequestHandlerSlot>(this), handler);
   }
   // Hands request to the handler and returns the handler's own task; a completed task without a
@@ -35,9 +42,8 @@ class RequestHandlerSlot final : public engine::MonoBehaviour {
   // slot (or the whole host) is destroyed while the work is pending.
   template <class TSender, class THandler, class TRequest>
   engine::Task<> SendAsync(TRequest& request) {
-    auto* handler = dynamic_cast<THandler*>(m_handler.Get());
-    if (!handler) return engine::Task<>::CompletedTask();
-    return static_cast<IRequestHandler<TSender, THandler, TRequest>*>(handler)->HandleRequestAsync(request);
+    if (!m_handler || !m_invoke) return engine::Task<>::CompletedTask();
+    return m_invoke(m_handler.Get(), &request);
   }
   // Forgets the handler.
   void ClearHandler() noexcept { m_handler = nullptr; }
@@ -45,6 +51,7 @@ class RequestHandlerSlot final : public engine::MonoBehaviour {
  private:
   friend class RequestListener;
   engine::Ref<engine::Object> m_handler;
+  engine::Task<> (*m_invoke)(engine::Object* handler, void* request) = nullptr;
 };
 
 }  // namespace game

@@ -38,6 +38,11 @@ class ThrowableSpawner final : public engine::MonoBehaviour {
   class ThrowablePool final : public engine::rx::ComponentPool<ThrowableObject> {
    public:
     ThrowablePool() = default;
+    // Pools move only while the spawner's data is read, before any is set up: the serialized
+    // fields move, the (empty) pool itself is new.
+    ThrowablePool(ThrowablePool&& other) noexcept
+        : m_prefab(other.m_prefab), m_preloadCount(other.m_preloadCount), m_kind(other.m_kind),
+          m_groundMass(other.m_groundMass) {}
     void Reflect(engine::Reflector& r);
 
     int32_t PreloadCount() const noexcept { return m_preloadCount; }

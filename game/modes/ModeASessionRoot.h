@@ -1,6 +1,9 @@
 #pragma once
-// ModeASessionRoot: mode A's session root in the game root's sub-flow. Its play sub-flow is not built yet.
-
+// ModeASessionRoot: mode A's session root in the game root's sub-flow. Its play sub-flow is not
+// built yet: each run plays once, in the play sessions' order (acquire the throw loop; rebuild the
+// spawner and wait for it; acquire the scene toggle; begin the loop, not awaited; stage code 4 and a
+// playfield reset; unpause), until a collider reaches the play's end zone or the application exits
+// (pause, then the awaited end of the loop); then it returns to the front-end root.
 #include "game/flow/FlowTargets.h"
 
 namespace game {
@@ -8,8 +11,6 @@ namespace game {
 class ModeASessionRoot final : public ModeASessionTarget {
  public:
   ModeASessionRoot() = default;
-
-  // Returns to the front-end root (the sub-flow's first state).
   engine::Task<> RunAsync(engine::CancellationToken token) override;
 };
 

@@ -10,6 +10,8 @@
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 #include "game/presentation/TextSwapTrack.h"
+#include "game/presentation/StageProps.h"
+#include "game/presentation/StageZones.h"
 
 namespace engine {
 
@@ -33,6 +35,13 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::PoseScaleTweenTrack>("PoseScaleTweenTrack");
   TypeRegistry::Register<game::VideoTimelineClip>("VideoTimelineClip");
   TypeRegistry::Register<game::VideoTimelineTrack>("VideoTimelineTrack");
+  TypeRegistry::Register<game::PlayEndZone>("PlayEndZone");
+  TypeRegistry::Register<game::MaskedTriggerZone>("MaskedTriggerZone");
+  TypeRegistry::Register<game::CameraFollowZone>("CameraFollowZone");
+  TypeRegistry::Register<game::ToggleableSceneObject>("ToggleableSceneObject");
+  TypeRegistry::Register<game::NextObjectDisplay>("NextObjectDisplay");
+  TypeRegistry::Register<game::AnimatedStageProp>("AnimatedStageProp");
+  TypeRegistry::Register<game::RandomTriggerState>("RandomTriggerState");
 }
 
 }  // namespace engine

@@ -18,6 +18,23 @@ TEST_F(RigidbodyTest, ImpulseOfTwoAndAHalfOnOneKilogramGivesTwoAndAHalfMetresPer
   EXPECT_NEAR(ball->GetTransform()->Position().z, 2.5f * 0.02f, 1e-6f);
 }
 
+TEST_F(RigidbodyTest, AnImpulseGivenRightAfterLeavingKinematicActsInTheNextStep) {
+  GameObject* ball = Ball("ball", Vector3(0, 5, 0), 0.1f, false);
+  auto* rb = ball->GetComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  world.Step();
+  rb->SetKinematic(false);
+  rb->AddForce(Vector3(0, 0, 2.5f), ForceMode::Impulse);
+  world.Step();
+  EXPECT_FLOAT_EQ(rb->Velocity().z, 2.5f);
+  // Forces pending when a body is made kinematic are dropped.
+  rb->AddForce(Vector3(0, 0, 2.5f), ForceMode::Impulse);
+  rb->SetKinematic(true);
+  rb->SetKinematic(false);
+  world.Step();
+  EXPECT_FLOAT_EQ(rb->Velocity().z, 0.0f);
+}
+
 struct ForceCase {
   ForceMode mode;
   float expectedDeltaV;  // for a push of 10 on a 2 kg body over one 0.02 s step

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -125,6 +127,37 @@ TEST_F(GlRenderTest, LitRedCubeBeforeBlueClearShowsRedAtCentreAndBlueAtCorner) {
   light->SetEnabled(false);  // without light and ambient a lit surface is black
   picture = Frame();
   EXPECT_TRUE(PixelIs(*picture, WindowWidth / 2, WindowHeight / 2, Black32));
+}
+
+TEST_F(GlRenderTest, TheDirectionalLightsShadowDarkensTheGroundBesideTheCubeWithASoftEdge) {
+  // Close above the shadow's far edge (x = 2), looking straight down.
+  Camera* cam = MakeCamera("Camera", {2, 0.6f, 0}, Color::Blue());
+  cam->GetTransform()->SetRotation(Quaternion::Euler(90, 0, 0));  // straight down: +X right, +Z up
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>()->SetType(LightType::Directional);
+  sun->GetTransform()->SetForward(Vector3(1, -1, 0).Normalized());  // shadows fall towards +X
+  RenderSettings::SetAmbientLight(Color::Black());
+  Ref<Material> white = MakeObject<Material>();
+  MeshRenderer* ground = MakeCube("Ground", {0, -0.05f, 0}, white.Get());
+  ground->GetTransform()->SetLocalScale({10, 0.1f, 10});
+  MakeCube("Cube", {0, 1, 0}, white.Get());
+  Ref<Texture2D> picture = Frame();
+  const float pixelsPerMetre = (WindowHeight / 2) / (0.6f * std::tan(30.0f * 3.14159265f / 180.0f));
+  auto brightness = [&](float x) {
+    const Color32 c =
+        picture->GetPixel(static_cast<int>(WindowWidth / 2 + (x - 2.0f) * pixelsPerMetre), WindowHeight / 2);
+    return static_cast<int>(c.r);
+  };
+  const int lit = brightness(2.3f), shadowed = brightness(1.7f);
+  EXPECT_GT(lit, 120) << "the ground away from the cube is lit";
+  EXPECT_LT(shadowed, lit / 4) << "the ground beside the cube lies in its shadow";
+  // Across the shadow's far edge (x = 2) the light comes in over a few pixels, not at once.
+  int between = 0;
+  for (float x = 1.95f; x <= 2.05f; x += 1.0f / pixelsPerMetre) {
+    const int b = brightness(x);
+    if (b > shadowed + 10 && b < lit - 10) ++between;
+  }
+  EXPECT_GE(between, 1) << "a soft edge";
 }
 
 TEST_F(GlRenderTest, TwoCamerasWithViewportRectsSplitTheImage) {

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputActionAsset.h"
@@ -18,9 +20,13 @@
 #include "game/boot/GameBootstrap.h"
 #include "game/framework/SceneComponentRequest.h"
 #include "game/gameplay/GameParameterAsset.h"
+#include "game/gameplay/ThrowPhaseController.h"
+#include "game/gameplay/ThrowableObject.h"
+#include "game/gameplay/ZoneMessages.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 #include "game/rootflow/QuitState.h"
+#include "game/screens/ScreenFlowRoot.h"
 #include "game/services/achievements/AchievementManager.h"
 #include "game/services/input/InputSystemManager.h"
 #include "game/services/ranking/NullRankingService.h"
@@ -38,6 +44,7 @@ using engine::GameObject;
 struct SceneSetup {
   bool providerB = true;
   bool achievements = true;
+  bool playfield = false;  // the front end's first result starts a play of mode A on it
 };
 
 class GameBootstrapTest : public ::testing::Test {
@@ -56,6 +63,7 @@ class GameBootstrapTest : public ::testing::Test {
     GameObject::Create("ProviderA")->AddComponent<SceneProviderA>();
     if (setup.providerB) GameObject::Create("ProviderB")->AddComponent<SceneProviderB>();
     GameObject::Create("Panel")->AddComponent<TweenPanel>();
+    if (setup.playfield) engine::Instantiate(engine::AssetDatabase::Load<GameObject>("prefabs/Playfield").Get());
     bootObject = GameObject::Create("Bootstrap");
     boot = bootObject->AddComponent<GameBootstrap>();
     boot->SetModeAParameters(engine::MakeObject<GameParameters>());
@@ -65,6 +73,16 @@ class GameBootstrapTest : public ::testing::Test {
     return SceneComponentRequest<SceneProviderA>::Instance().InUse() ||
            SceneComponentRequest<SceneProviderB>::Instance().InUse() ||
            SceneComponentRequest<TweenPanel>::Instance().InUse();
+  }
+  // Steps until the engine is asked to quit, ending the play once an object is held.
+  bool StepUntilQuitEndingThePlay() {
+    return world.StepUntil([] {
+      if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
+        PlayEndZoneMessage end;
+        end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
+      }
+      return engine::Application::IsQuitRequested();
+    }, 1200);
   }
   std::string CurrentMap() const { return player->CurrentActionMap() ? player->CurrentActionMap()->Name() : ""; }
 
@@ -78,7 +96,7 @@ class GameBootstrapTest : public ::testing::Test {
 TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
   engine::steamworks::testing::SetFaults("offline");
   engine::Application::SetTargetFrameRate(30);
-  Build();
+  Build({.playfield = true});
   EXPECT_THROW(boot->GetActions(), engine::InvalidOperationException);
   world.Step();
   EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
@@ -96,7 +114,14 @@ TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
   EXPECT_EQ(engine::Log::GetStackTraceType(engine::LogType::Assert), engine::StackTraceLogType::None);
 
   // The three components stay in use until the flow has ended (its quit state waits one frame).
-  ASSERT_TRUE(world.StepUntil([&] { return boot->Flow() != nullptr && boot->Flow()->Index() == 3; }));
+  ASSERT_TRUE(world.StepUntil([&] {
+    if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
+      PlayEndZoneMessage end;
+      end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
+    }
+    return boot->Flow() != nullptr && boot->Flow()->Index() == 3;
+  }, 1200));
+  EXPECT_EQ(ScreenFlowRoot::LastResult(), 0) << "mode A was played first, then the front end finished";
   const std::shared_ptr<RootFlow> flow = boot->Flow();
   EXPECT_TRUE(SceneComponentRequest<SceneProviderA>::Instance().InUse());
   EXPECT_TRUE(SceneComponentRequest<SceneProviderB>::Instance().InUse());
@@ -122,7 +147,7 @@ TEST_F(GameBootstrapTest, TheShippedBootSceneRunsToTheQuitRequest) {
   ASSERT_NE(shipped->ModeAParameters(), nullptr);
   ASSERT_NE(shipped->ModeBParameters(), nullptr);
   EXPECT_FLOAT_EQ(shipped->ModeBParameters()->TimeLimitSeconds(), 180.0f);
-  ASSERT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
+  ASSERT_TRUE(StepUntilQuitEndingThePlay());
   EXPECT_EQ(engine::Application::ExitCode(), 0);
   ASSERT_TRUE(shipped->ActionScope().has_value());
   EXPECT_NE(shipped->GetActions().Slot(6), nullptr) << "the game's map holds the throw button";
@@ -131,13 +156,13 @@ TEST_F(GameBootstrapTest, TheShippedBootSceneRunsToTheQuitRequest) {
 }
 
 TEST_F(GameBootstrapTest, WithAnInitialisedStoreClientTheRankingUsesTheStoresLeaderboards) {
-  Build();
+  Build({.playfield = true});
   world.Step();
   ASSERT_NE(boot->Ranking(), nullptr);
   EXPECT_NE(dynamic_cast<SteamRankingService*>(boot->Ranking()->Online()), nullptr);
   EXPECT_TRUE(world.HasLog(engine::LogType::Log, "the store's leaderboards"));
   EXPECT_TRUE(SteamStatus::IsReady()) << "the service's initialisation set up the store status";
-  EXPECT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
+  EXPECT_TRUE(StepUntilQuitEndingThePlay());
 }
 
 TEST_F(GameBootstrapTest, DestroyedWhileTheRankingInitialisesOnlyTheRankingIsReleased) {

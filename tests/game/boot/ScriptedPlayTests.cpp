@@ -1,0 +1,51 @@
+// End to end: the shipped boot scene with the recorded input of tests/e2e/throw.txt throws ten times
+// and merges at least once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/testing/TestWorld.h"
+#include "game/framework/MessageChannel.h"
+#include "game/gameplay/MergeEventMessage.h"
+#include "game/gameplay/ThrowPhaseController.h"
+#include "game/gameplay/ThrowableObject.h"
+
+namespace game {
+namespace {
+
+TEST(ScriptedPlayTest, TheRecordedThrowsFromTheBootSceneThrowTenTimesAndMerge) {
+  engine::testing::TestWorld world;
+  engine::Random::InitState(7);
+  std::string error;
+  auto script = engine::InputScript::Load(std::string(TM_SOURCE_DIR) + "/tests/e2e/throw.txt", error);
+  ASSERT_TRUE(script) << error;
+  engine::InputScriptPlayer player;
+  ASSERT_TRUE(player.Start(std::move(*script), error)) << error;
+  engine::SceneManager::LoadScene("scenes/boot");
+
+  int merges = 0;
+  MessageListener mergeListener =
+      MessageChannel<IMergeEvent>::Subscribe<int>(&merges, [](IMergeEvent*, int* count) { ++*count; });
+  int throws = 0;
+  engine::rx::DisposablePtr throwListener;
+  ASSERT_TRUE(world.StepUntil([&] {
+    auto* loop = engine::FindObjectOfType<ThrowPhaseController>();
+    if (loop && !throwListener) throwListener = loop->ThrowSignals().Subscribe([&](const engine::rx::Unit&) { ++throws; });
+    return loop != nullptr && loop->Holder().Current;
+  }, 300));
+  world.Step(900);
+  mergeListener.Dispose();
+  if (throwListener) throwListener->Dispose();
+  EXPECT_EQ(player.Pending(), 0u);
+  EXPECT_EQ(throws, 10);
+  EXPECT_GE(merges, 1);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+}
+
+}  // namespace
+}  // namespace game
