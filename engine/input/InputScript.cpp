@@ -179,6 +179,13 @@ void InputScriptPlayer::Queue(const InputScriptEvent& event, const Resolved& tar
     const Vector2 v = *event.vector;
     m_mousePosition = target.isDelta ? Vector2(m_mousePosition.x + v.x, m_mousePosition.y + v.y) : v;
     ScriptedInput::MoveMouse(*target.mouse, m_mousePosition);
+    // A window's own mouse would compete for the pointer (the larger position wins an action's
+    // value), so it follows the recorded pointer too.
+    for (InputDevice* device : InputSystem::Devices()) {
+      if (auto* other = dynamic_cast<Mouse*>(device); other && other != target.mouse) {
+        ScriptedInput::MoveMouse(*other, m_mousePosition);
+      }
+    }
   } else if (event.vector) {
     ScriptedInput::Move(*target.control, *event.vector);
   } else {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/PlayerInput.h"
 #include "engine/steamworks/StoreTestApi.h"
@@ -18,6 +20,9 @@
 #include "game/boot/GameBootstrap.h"
 #include "game/framework/SceneComponentRequest.h"
 #include "game/gameplay/GameParameterAsset.h"
+#include "game/gameplay/ThrowPhaseController.h"
+#include "game/gameplay/ThrowableObject.h"
+#include "game/gameplay/ZoneMessages.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 #include "game/services/achievements/AchievementManager.h"
@@ -58,10 +63,18 @@ class RankingStartUpTest : public ::testing::Test {
     manager = boot->Ranking();
     ASSERT_NE(manager, nullptr);
   }
-  // Lets the start-up go on to its end.
+  // Lets the start-up go on to its end: the front end starts a play on the playfield, which ends at
+  // once through its end zone.
   void Finish() {
+    engine::Instantiate(engine::AssetDatabase::Load<GameObject>("prefabs/Playfield").Get());
     GameObject::Create("ProviderB")->AddComponent<SceneProviderB>();
-    ASSERT_TRUE(world.StepUntil([] { return engine::Application::IsQuitRequested(); }));
+    ASSERT_TRUE(world.StepUntil([] {
+      if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
+        PlayEndZoneMessage end;
+        end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
+      }
+      return engine::Application::IsQuitRequested();
+    }, 1200));
     EXPECT_EQ(engine::Application::ExitCode(), 0);
     EXPECT_TRUE(manager->IsDisposed());
   }
