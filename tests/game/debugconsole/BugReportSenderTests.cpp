@@ -11,6 +11,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/testing/TestWorld.h"
 #include "game/debugconsole/BugReportSender.h"
+#include "game/debugconsole/LogCapture.h"
+#include "game/debugconsole/SystemInfoSource.h"
 #include "tests/game/debugconsole/BugReportServer.h"
 
 namespace game::debugconsole {
@@ -115,6 +117,35 @@ TEST_F(BugReportSenderTest, AZippedLogArrivesAsOneUtf8Entry) {
   zip_close(archive);
   EXPECT_EQ(content, log);
   EXPECT_EQ(content.find(Value1), std::string::npos);
+}
+
+TEST_F(BugReportSenderTest, AReportZipCarriesTheLogAndNoConfiguredValue) {
+  BugReportServer server(200, GoodAnswer);
+  PointAt(server.Url("http", "/message"), server.Url("http", "/upload"));
+  LogCapture::Instance().Register();
+  LogCapture::Instance().Clear();
+  engine::Log::Error("the report's error");
+  const std::string composed = SystemInfoSource().Compose();
+  EXPECT_EQ(Await(BugReportSender::UploadZippedTextAsync(composed, "report.txt", "ref", "report.zip", "")),
+            "https://reports.test/r/42");
+  const auto forms = server.Forms();
+  ASSERT_EQ(forms.size(), 1u);
+  const std::string& zipped = forms[0].at(5).content;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* archive = zip_open_from_source(zip_source_buffer_create(zipped.data(), zipped.size(), 0, &error), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t stat;
+  ASSERT_EQ(zip_stat_index(archive, 0, 0, &stat), 0);
+  std::string content(stat.size, '\0');
+  zip_file_t* entry = zip_fopen_index(archive, 0, 0);
+  zip_fread(entry, content.data(), content.size());
+  zip_fclose(entry);
+  zip_close(archive);
+  EXPECT_NE(content.find("the report's error"), std::string::npos);
+  EXPECT_EQ(content.find(Value1), std::string::npos);
+  EXPECT_EQ(content.find(Value2), std::string::npos);
+  EXPECT_EQ(content.find(server.Url("http", "")), std::string::npos);
 }
 
 TEST_F(BugReportSenderTest, AnEmptyTextZipsToOneEmptyEntry) {
