@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include "engine/assets/PlayerPrefs.h"
@@ -206,6 +207,20 @@ TEST_F(BugReportSenderTest, ARequestTimesOut) {
   PlayerPrefs::SetInt(BugReportSender::TimeoutKey, 1);
   EXPECT_EQ(Await(BugReportSender::PostMessageAsync("m", "r")), "");
   EXPECT_TRUE(world.HasLog(engine::LogType::Error, "Bug report failed"));
+}
+
+TEST(BugReportSenderPlay, ARequestEndsCancelledWhenPlayStops) {
+  BugReportServer server(200, GoodAnswer, /*stall=*/true);
+  auto world = std::make_unique<engine::testing::TestWorld>();
+  PlayerPrefs::SetString(BugReportSender::MessageEndpointKey, server.Url("http", "/message"));
+  auto task = BugReportSender::PostMessageAsync("m", "r");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.Forms().empty() && std::chrono::steady_clock::now() < until) world->Step();
+  ASSERT_EQ(server.Forms().size(), 1u);
+  EXPECT_FALSE(task.IsCompleted());
+  world.reset();
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_THROW(task.GetResult(), engine::OperationCanceledException);
 }
 
 TEST_F(BugReportSenderTest, UnsetEndpointsSendNothing) {
