@@ -14,13 +14,15 @@ namespace {
 
 using game::debugconsole::LogCapture;
 
-// Arg 0: information messages carry no stack trace; 1: the default script-only stack traces.
+// Arg 0: information messages carry no stack trace; 1: the default script-only stack traces;
+// 2: no capture at all (the engine's log and the threads alone, for comparison).
 void BM_ThousandMessagesFromFourThreads(benchmark::State& state) {
   engine::testing::TestWorld world;
   engine::Log::SetStderrSink(false);
   if (state.range(0) == 0) engine::Log::SetStackTraceType(engine::LogType::Log, engine::StackTraceLogType::None);
   LogCapture& capture = LogCapture::Instance();
   capture.Register();
+  if (state.range(0) == 2) capture.Unregister();
   std::atomic<bool> dirty{false};
   const int id = capture.AddChanged([&] { dirty.store(true, std::memory_order_relaxed); });
   for (auto _ : state) {
@@ -36,6 +38,7 @@ void BM_ThousandMessagesFromFourThreads(benchmark::State& state) {
   capture.RemoveChanged(id);
   engine::Log::SetStderrSink(true);
 }
-BENCHMARK(BM_ThousandMessagesFromFourThreads)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThousandMessagesFromFourThreads)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+BENCHMARK_MAIN();

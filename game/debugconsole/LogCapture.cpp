@@ -50,13 +50,17 @@ void LogCapture::SetStackFilters(std::vector<std::string> filters) {
 int LogCapture::AddChanged(std::function<void()> handler) {
   std::lock_guard lock(m_handlersLock);
   const int id = m_nextHandler++;
-  m_changed.emplace_back(id, std::move(handler));
+  auto handlers = std::make_shared<Handlers>(*m_changed);
+  handlers->emplace_back(id, std::move(handler));
+  m_changed = std::move(handlers);
   return id;
 }
 
 void LogCapture::RemoveChanged(int id) {
   std::lock_guard lock(m_handlersLock);
-  std::erase_if(m_changed, [id](const auto& h) { return h.first == id; });
+  auto handlers = std::make_shared<Handlers>(*m_changed);
+  std::erase_if(*handlers, [id](const auto& h) { return h.first == id; });
+  m_changed = std::move(handlers);
 }
 
 void LogCapture::Clear() {
@@ -113,13 +117,12 @@ void LogCapture::OnMessage(const engine::LogMessage& message) {
 }
 
 void LogCapture::RaiseChanged() {
-  std::vector<std::function<void()>> handlers;
+  std::shared_ptr<const Handlers> handlers;
   {
     std::lock_guard lock(m_handlersLock);
-    handlers.reserve(m_changed.size());
-    for (const auto& h : m_changed) handlers.push_back(h.second);
+    handlers = m_changed;
   }
-  for (const auto& h : handlers) h();
+  for (const auto& h : *handlers) h.second();
 }
 
 }  // namespace game::debugconsole

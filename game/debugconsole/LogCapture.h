@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,8 +65,10 @@ class LogCapture {
   std::vector<LogEntry> m_entries;  // a ring of MaxEntries once full; m_head is the oldest
   size_t m_head = 0;
 
+  // Copied on write, so raising takes only a pointer under the lock.
+  using Handlers = std::vector<std::pair<int, std::function<void()>>>;
   std::mutex m_handlersLock;
-  std::vector<std::pair<int, std::function<void()>>> m_changed;
+  std::shared_ptr<const Handlers> m_changed = std::make_shared<const Handlers>();
   int m_nextHandler = 1;
 
   std::mutex m_registerLock;
