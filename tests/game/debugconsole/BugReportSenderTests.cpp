@@ -223,6 +223,16 @@ TEST(BugReportSenderPlay, ARequestEndsCancelledWhenPlayStops) {
   EXPECT_THROW(task.GetResult(), engine::OperationCanceledException);
 }
 
+TEST_F(BugReportSenderTest, AScreenshotFailsHeadlessAndSendsNothing) {
+  BugReportServer server(200, GoodAnswer);
+  PointAt(server.Url("http", "/message"), server.Url("http", "/upload"));
+  auto task = BugReportSender::UploadScreenshotAsync("ref", "comment", "shot.png");
+  world.Step(2);
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_THROW(task.GetResult(), engine::InvalidOperationException);
+  EXPECT_TRUE(server.Forms().empty());
+}
+
 TEST_F(BugReportSenderTest, UnsetEndpointsSendNothing) {
   BugReportServer server(200, GoodAnswer);
   PlayerPrefs::DeleteKey(BugReportSender::MessageEndpointKey);
