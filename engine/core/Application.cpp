@@ -67,4 +67,6 @@ void Engine::HandleQuit() {
   s.exitCts->Cancel();
 }
 
+std::string Application::Version() { return TM_APP_VERSION; }
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Application state: playing, quit, frame-rate target, focus and pause.
 
+#include <string>
+
 #include "engine/core/CancellationToken.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ class Application {
   static CancellationToken ExitCancellationToken();
   static bool IsFocused();
   static bool IsPaused();
+  // The application's version (the build's project version, "major.minor.patch").
+  static std::string Version();
 };
 
 }  // namespace engine

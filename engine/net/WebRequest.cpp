@@ -26,6 +26,11 @@ namespace fs = std::filesystem;
 constexpr int WebRequestOrder = LoopOrder::AssetLoads - 10;
 
 struct Transfer {
+  // A form post keeps its answer in memory instead of a file.
+  bool post = false;
+  curl_mime* mime = nullptr;
+  std::string answer;
+  TaskCompletionSource<std::string> answerSource;
   std::string url;
   fs::path destination;
   fs::path partial;
@@ -66,6 +71,10 @@ void Discard(Transfer& t) {
     curl_easy_cleanup(t.easy);
     t.easy = nullptr;
   }
+  if (t.mime) {
+    curl_mime_free(t.mime);
+    t.mime = nullptr;
+  }
   if (t.file) {
     std::fclose(t.file);
     t.file = nullptr;
@@ -91,6 +100,10 @@ std::shared_ptr<Transfer> Take(Transfer* raw) {
 
 void Fail(const std::shared_ptr<Transfer>& t, const std::string& why, long code) {
   Discard(*t);
+  if (t->post) {
+    t->answerSource.TrySetException(std::make_exception_ptr(WebRequestException(fmt::format("The form post failed: {}", why), code)));
+    return;
+  }
   t->source.TrySetException(std::make_exception_ptr(WebRequestException(fmt::format("Downloading '{}' failed: {}", t->url, why), code)));
 }
 
@@ -99,6 +112,7 @@ void Cancel(Transfer* raw) {
   if (!t) return;
   Discard(*t);
   t->source.TrySetCanceled();
+  t->answerSource.TrySetCanceled();
 }
 
 void ResetState() {
@@ -108,6 +122,7 @@ void ResetState() {
   for (auto& t : transfers) {
     Discard(*t);
     t->source.TrySetCanceled();
+    t->answerSource.TrySetCanceled();
   }
 }
 
@@ -119,6 +134,10 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     t->tooLarge = true;
     return 0;  // aborts the transfer
   }
+  if (t->post) {
+    t->answer.append(data, n);
+    return n;
+  }
   return std::fwrite(data, 1, n, t->file);
 }
 
@@ -128,7 +147,14 @@ void Finish(const std::shared_ptr<Transfer>& t, CURLcode result) {
   if (t->tooLarge) return Fail(t, fmt::format("the body is larger than {} bytes", t->options.maxBytes), code);
   if (result != CURLE_OK) {
     if (result == CURLE_HTTP_RETURNED_ERROR) return Fail(t, fmt::format("the server answered {}", code), code);
-    return Fail(t, t->error[0] ? t->error : curl_easy_strerror(result), code);
+    // The error buffer may name the host; a post reports the generic text only.
+    return Fail(t, t->error[0] && !t->post ? t->error : curl_easy_strerror(result), code);
+  }
+  if (t->post) {
+    std::string answer = std::move(t->answer);
+    Discard(*t);
+    t->answerSource.TrySetResult(std::move(answer));
+    return;
   }
   if (std::fflush(t->file) != 0 || ::fsync(fileno(t->file)) != 0) return Fail(t, std::strerror(errno), code);
   std::fclose(t->file);
@@ -213,6 +239,80 @@ Task<> WebRequest::DownloadToFileAsync(std::string url, fs::path destination, Ca
   curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
   curl_easy_setopt(t->easy, CURLOPT_CONNECTTIMEOUT, t->options.connectTimeoutSeconds);
   if (t->options.timeoutSeconds > 0) curl_easy_setopt(t->easy, CURLOPT_TIMEOUT, t->options.timeoutSeconds);
+  curl_multi_add_handle(s.multi, t->easy);
+  s.transfers.push_back(t);
+  if (token.CanBeCanceled()) {
+    Transfer* raw = t.get();
+    t->registration = token.Register([raw] { Cancel(raw); });
+  }
+  return task;
+}
+
+bool WebRequest::IsLoopbackAddress(const std::string& url) {
+  CURLU* u = curl_url();
+  bool loopback = false;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+      const std::string s = scheme, h = host;
+      loopback = (s == "http" || s == "https") && (h == "localhost" || h == "[::1]" || h.starts_with("127."));
+    }
+    curl_free(scheme);
+    curl_free(host);
+  }
+  curl_url_cleanup(u);
+  return loopback;
+}
+
+Task<std::string> WebRequest::PostFormAsync(std::string url, std::vector<FormField> form, CancellationToken token, PostOptions options) {
+  Engine* engine = Engine::Current();
+  if (!engine) throw InvalidOperationException("Web requests need a running engine");
+  State& s = S();
+  if (s.engineGeneration != engine->Generation()) {
+    s.engineGeneration = engine->Generation();
+    engine->Loop().Add(LoopPhase::Update, WebRequestOrder, [] { Pump(); });
+  }
+  auto t = std::make_shared<Transfer>();
+  t->post = true;
+  t->url = std::move(url);
+  t->options.maxBytes = options.maxBytes;
+  Task<std::string> task = t->answerSource.Task();
+  if (token.IsCancellationRequested()) {
+    t->answerSource.TrySetCanceled();
+    return task;
+  }
+  if (!t->url.starts_with("https://") && !(t->url.starts_with("http://") && IsLoopbackAddress(t->url))) {
+    Fail(t, "only https:// addresses, and http:// to this machine, are accepted", 0);
+    return task;
+  }
+  t->easy = curl_easy_init();
+  if (!t->easy) {
+    Fail(t, "out of resources", 0);
+    return task;
+  }
+  t->mime = curl_mime_init(t->easy);
+  for (const auto& field : form) {
+    curl_mimepart* part = curl_mime_addpart(t->mime);
+    curl_mime_name(part, field.name.c_str());
+    curl_mime_data(part, field.value.data(), field.value.size());
+    if (!field.fileName.empty()) curl_mime_filename(part, field.fileName.c_str());
+    if (!field.mimeType.empty()) curl_mime_type(part, field.mimeType.c_str());
+  }
+  curl_easy_setopt(t->easy, CURLOPT_URL, t->url.c_str());
+  curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(t->easy, CURLOPT_MIMEPOST, t->mime);
+  curl_easy_setopt(t->easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(t->easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(t->easy, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->error);
+  curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
+  curl_easy_setopt(t->easy, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+  if (options.timeoutSeconds > 0) curl_easy_setopt(t->easy, CURLOPT_TIMEOUT, options.timeoutSeconds);
   curl_multi_add_handle(s.multi, t->easy);
   s.transfers.push_back(t);
   if (token.CanBeCanceled()) {

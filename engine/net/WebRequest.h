@@ -10,11 +10,19 @@
 // when the token is cancelled or play stops; in every such case no file is left at destination or
 // beside it, and an existing destination is left as it was. Only http:// and https:// addresses are
 // followed; redirects are not.
+//
+// PostFormAsync(url, form, token, options) sends the fields of form, in order, as one multipart
+// POST and yields the answer's body. Only https:// addresses (peer and host verified) and http://
+// addresses of the loopback host are accepted (others fail with WebRequestException before anything
+// is sent). It fails like a download (network error, HTTP status 400 or more, an answer over
+// options.maxBytes, a time-out) and ends cancelled on the token or when play stops. Its error texts
+// never carry the address, the fields or the answer.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/CancellationToken.h"
 #include "engine/core/Exceptions.h"
@@ -43,8 +51,28 @@ struct DownloadOptions {
   uint64_t maxBytes = 0;
 };
 
+// One field of a multipart form: a text value, or a file part when fileName is set.
+struct FormField {
+  std::string name;
+  std::string value;
+  std::string fileName;
+  std::string mimeType;
+};
+
+struct PostOptions {
+  long timeoutSeconds = 60;
+  long connectTimeoutSeconds = 30;
+  // The largest answer accepted (0: any).
+  uint64_t maxBytes = 0;
+};
+
 class WebRequest {
  public:
+  static Task<std::string> PostFormAsync(std::string url, std::vector<FormField> form, CancellationToken token = {},
+                                         PostOptions options = {});
+  // Whether url is an http:// or https:// address whose host is the loopback host (127.0.0.0/8,
+  // ::1, localhost).
+  static bool IsLoopbackAddress(const std::string& url);
   static Task<> DownloadToFileAsync(std::string url, std::filesystem::path destination, CancellationToken token = {},
                                     DownloadOptions options = {});
   // Transfers under way.
