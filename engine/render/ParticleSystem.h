@@ -29,7 +29,7 @@ class Reflector;
 struct ParticleMinMax {
   float min = 0, max = 0;
   ParticleMinMax() = default;
-  ParticleMinMax(float constant) : min(constant), max(constant) {}  // NOLINT: as the original's implicit constant
+  ParticleMinMax(float constant) : min(constant), max(constant) {}  // NOLINT: implicit, so a plain number serves where a range is asked
   ParticleMinMax(float lo, float hi) : min(lo), max(hi) {}
   void Reflect(Reflector& r);
 };
