@@ -7,6 +7,11 @@
 #include "game/presentation/TimeScaleTrack.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
+#include "engine/core/NamedMethods.h"
+#include "game/presentation/ParticleEffects.h"
+#include "game/presentation/Rotators.h"
+#include "game/presentation/SurfaceEffects.h"
+#include "game/presentation/ValueEffects.h"
 
 namespace engine {
 
@@ -24,6 +29,21 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::PoseTweenTrack>("PoseTweenTrack");
   TypeRegistry::Register<game::PoseScaleTweenClip>("PoseScaleTweenClip");
   TypeRegistry::Register<game::PoseScaleTweenTrack>("PoseScaleTweenTrack");
+  TypeRegistry::Register<game::ParticleHomingEffect>("ParticleHomingEffect");
+  TypeRegistry::Register<game::ParticleMoveTowardsEffect>("ParticleMoveTowardsEffect");
+  TypeRegistry::Register<game::ParticleSlerpHomingEffect>("ParticleSlerpHomingEffect");
+  TypeRegistry::Register<game::ParticleChainEffect>("ParticleChainEffect");
+  TypeRegistry::Register<game::LocalRotator>("LocalRotator");
+  NamedMethods::Register<game::LocalRotator>("Step", &game::LocalRotator::Step);
+  TypeRegistry::Register<game::TurntableRotator>("TurntableRotator");
+  TypeRegistry::Register<game::PositionBlendEffect>("PositionBlendEffect");
+  TypeRegistry::Register<game::MaterialFadeEffect>("MaterialFadeEffect");
+  TypeRegistry::Register<game::SpriteColorEffect>("SpriteColorEffect");
+  TypeRegistry::Register<game::MaterialFlipbookEffect>("MaterialFlipbookEffect");
+  TypeRegistry::Register<game::MaterialScrollEffect>("MaterialScrollEffect");
+  TypeRegistry::Register<game::FloatBobEffect>("FloatBobEffect");
+  TypeRegistry::Register<game::AnimatorTriggerRelay>("AnimatorTriggerRelay");
+  NamedMethods::Register<game::AnimatorTriggerRelay>("SetTrigger", &game::AnimatorTriggerRelay::SetTrigger);
 }
 
 }  // namespace engine
