@@ -9,6 +9,7 @@
 #include "game/presentation/SceneProviderB.h"
 #include "engine/core/NamedMethods.h"
 #include "game/presentation/ParticleEffects.h"
+#include "game/presentation/PooledParticleEffect.h"
 #include "game/presentation/Rotators.h"
 #include "game/presentation/SurfaceEffects.h"
 #include "game/presentation/ValueEffects.h"
@@ -33,6 +34,7 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::ParticleMoveTowardsEffect>("ParticleMoveTowardsEffect");
   TypeRegistry::Register<game::ParticleSlerpHomingEffect>("ParticleSlerpHomingEffect");
   TypeRegistry::Register<game::ParticleChainEffect>("ParticleChainEffect");
+  TypeRegistry::Register<game::PooledParticleEffect>("PooledParticleEffect");
   TypeRegistry::Register<game::LocalRotator>("LocalRotator");
   NamedMethods::Register<game::LocalRotator>("Step", &game::LocalRotator::Step);
   TypeRegistry::Register<game::TurntableRotator>("TurntableRotator");

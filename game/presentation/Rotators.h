@@ -9,7 +9,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/MessageListener.h"
+#include "game/framework/MessageChannel.h"
 
 namespace game {
 
