@@ -42,7 +42,8 @@ int PooledParticleEffect::IdleCount(int kind) const {
 void PooledParticleEffect::Start() {
   const engine::CancellationToken token = GetCancellationTokenOnDestroy();
   for (ContactEffectEntry& e : m_entries) {
-    e.m_pool = std::make_shared<ParticlePool>(e.m_container.Get(), e.m_prefab.Get());
+    engine::ParticleSystem* prefab = e.m_prefab ? e.m_prefab->GetComponent<engine::ParticleSystem>() : nullptr;
+    e.m_pool = std::make_shared<ParticlePool>(e.m_container.Get(), prefab);
     e.m_pool->PreloadAsync(e.m_preloadCount, 1, token).Forget();
   }
   m_listener = MessageChannel<ContactEffectMessage>::Subscribe<PooledParticleEffect>(this, &OnMessage);

@@ -34,9 +34,11 @@ class ParticlePool final : public engine::rx::ComponentPool<engine::ParticleSyst
   engine::Ref<engine::ParticleSystem> m_prefab;
 };
 
+// One effect kind. The prefab is stored as its game object (prefab assets load as game objects); the
+// pool instantiates the particle system on its root.
 struct ContactEffectEntry {
   engine::Ref<engine::Transform> m_container;
-  engine::Ref<engine::ParticleSystem> m_prefab;
+  engine::Ref<engine::GameObject> m_prefab;
   int32_t m_preloadCount = 10;
   std::shared_ptr<ParticlePool> m_pool;  // made at start
   void Reflect(engine::Reflector& r);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestWorld.h"
@@ -23,14 +25,13 @@ class PooledEffects : public ::testing::Test {
     effects = host->AddComponent<PooledParticleEffect>();
     for (int kind = 0; kind < 3; ++kind) {
       GameObject* prefab = GameObject::Create("prefab");
-      auto* ps = prefab->AddComponent<engine::ParticleSystem>();
-      ps->Main().startLifetime = 1.0f;
+      prefab->AddComponent<engine::ParticleSystem>()->Main().startLifetime = 1.0f;
       prefab->SetActive(false);
       GameObject* container = GameObject::Create("container");
       containers.push_back(container->GetTransform());
       ContactEffectEntry entry;
       entry.m_container = engine::Ref<engine::Transform>(container->GetTransform());
-      entry.m_prefab = engine::Ref<engine::ParticleSystem>(ps);
+      entry.m_prefab = engine::Ref<engine::GameObject>(prefab);
       effects->Entries().push_back(std::move(entry));
     }
     world.Step(12);  // preloads of 10, one per frame
@@ -99,6 +100,35 @@ TEST_F(PooledEffects, NamedParentIsUsedAndADestroyedOneFallsBackToTheContainer) 
 
 TEST_F(PooledEffects, KindOutsideTheEntriesThrowsToThePublisher) {
   EXPECT_THROW(message.Publish(3, {0, 0, 0}, {1, 1, 1}, nullptr), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(StagePresentationContent, SplashFromTheShippedPrefabAppearsUnderItsContainer) {
+  engine::testing::TestWorld world;
+  engine::AssetDatabase::SetContentRoots({TM_TEST_CONTENT_DIR});
+  auto prefab = engine::AssetDatabase::Load<engine::GameObject>("prefabs/stage/stage_presentation");
+  engine::GameObject* stage = engine::Instantiate(prefab.Get());
+  auto* effects = stage->GetComponentInChildren<PooledParticleEffect>();
+  ASSERT_NE(effects, nullptr);
+  ASSERT_EQ(effects->Entries().size(), 3u);
+  world.Step(12);
+  for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(effects->IdleCount(kind), 10) << kind;
+  engine::Transform* water = effects->Entries()[1].m_container.Get();
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->GetGameObject()->Name(), "WaterEffects");
+  ContactEffectMessage message;
+  message.Publish(1, {0, 0, 0}, {1, 1, 1}, nullptr);
+  world.Step(3);
+  engine::ParticleSystem* splash = nullptr;
+  for (int i = 0; i < water->ChildCount(); ++i)
+    if (water->GetChild(i)->GetGameObject()->ActiveSelf()) splash = water->GetChild(i)->GetGameObject()->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_GT(splash->ParticleCount(), 0);
 }
 
 }  // namespace
