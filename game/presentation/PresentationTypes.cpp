@@ -8,7 +8,9 @@
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 #include "engine/core/NamedMethods.h"
+#include "game/presentation/ConstraintAttacher.h"
 #include "game/presentation/ParticleEffects.h"
+#include "game/presentation/StagePresenters.h"
 #include "game/presentation/PooledParticleEffect.h"
 #include "game/presentation/Rotators.h"
 #include "game/presentation/SurfaceEffects.h"
@@ -35,6 +37,10 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::ParticleSlerpHomingEffect>("ParticleSlerpHomingEffect");
   TypeRegistry::Register<game::ParticleChainEffect>("ParticleChainEffect");
   TypeRegistry::Register<game::PooledParticleEffect>("PooledParticleEffect");
+  TypeRegistry::Register<game::ConstraintAttacher>("ConstraintAttacher");
+  TypeRegistry::Register<game::FacingIndicator>("FacingIndicator");
+  TypeRegistry::Register<game::MaskedZonePresenter>("MaskedZonePresenter");
+  TypeRegistry::Register<game::ResultPhaseHider>("ResultPhaseHider");
   TypeRegistry::Register<game::LocalRotator>("LocalRotator");
   NamedMethods::Register<game::LocalRotator>("Step", &game::LocalRotator::Step);
   TypeRegistry::Register<game::TurntableRotator>("TurntableRotator");
