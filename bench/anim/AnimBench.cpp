@@ -1,4 +1,6 @@
-// Per-frame cost of evaluating 200 animators and 200 constraints (target: <= 0.5 ms a frame).
+// Per-frame cost of evaluating 200 animators and 200 constraints (target: <= 0.5 ms a frame), and
+// decoding the generated 1280x720 25 fps movie to RGBA (target: faster than real time, a realtime
+// factor above 1: seconds of movie decoded per second).
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Constraint.h"
+#include "engine/anim/VideoDecoder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestWorld.h"
@@ -56,6 +59,25 @@ void BM_Animators200Constraints200(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Animators200Constraints200)->Unit(benchmark::kMicrosecond);
+
+// One decoded frame per iteration, from the start again at the end of the movie.
+void BM_Decode720p(benchmark::State& state) {
+  engine::VideoDecoder decoder(TM_MOVIE_DIR "/bench720.mkv");
+  engine::DecodedFrame frame;
+  const double frameSeconds = 1.0 / decoder.Info().frameRate;
+  double movieSeconds = 0;
+  for (auto _ : state) {
+    if (!decoder.Next(frame)) {
+      decoder.Seek(0);
+      decoder.Next(frame);
+    }
+    movieSeconds += frameSeconds;
+    benchmark::DoNotOptimize(frame.pixels->data());
+  }
+  state.counters["realtime"] = benchmark::Counter(movieSeconds, benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Decode720p)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

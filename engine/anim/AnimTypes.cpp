@@ -7,6 +7,8 @@
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/TimelineAsset.h"
 #include "engine/anim/TimelineTracks.h"
+#include "engine/anim/VideoClip.h"
+#include "engine/anim/VideoPlayer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetErrors.h"
 #include "engine/assets/JsonText.h"
@@ -44,7 +46,18 @@ void RegisterTypes_engine_anim() {
   AssetDatabase::RegisterLoader<TimelineAsset>([](const std::filesystem::path& file, std::string_view) {
     return LoadJsonAsset<TimelineAsset>(file, [](std::string_view t, std::string_view w) { return TimelineAsset::FromJson(t, w); });
   });
+  // Movies: "<key>.mkv" (or any container FFmpeg reads), probed at load, decoded by the players.
+  AssetDatabase::RegisterLoader<VideoClip>([](const std::filesystem::path& file, std::string_view key) {
+    try {
+      Ref<VideoClip> clip = VideoClip::Open(file);
+      clip->SetName(std::string(key));
+      return Ref<Object>(clip);
+    } catch (const std::exception& e) {
+      throw ContentException(file.string(), "", e.what());
+    }
+  });
   ENGINE_COMPONENT(Animator);
+  ENGINE_COMPONENT(VideoPlayer);
   ENGINE_COMPONENT(PlayableDirector);
   ENGINE_ASSET(ActivationTrack);
   ENGINE_ASSET(ActivationPlayableAsset);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/Constraint.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/anim/VideoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int DirectorOrder = LoopOrder::Animators + 10;
+constexpr int VideoOrder = LoopOrder::Animators + 15;
 constexpr int ConstraintOrder = LoopOrder::Animators + 20;
 
 template <class T>
@@ -44,6 +46,7 @@ struct SystemState {
   LiveList<Animator> animators;
   LiveList<PlayableDirector> directors;
   LiveList<Constraint> constraints;
+  LiveList<VideoPlayer> videoPlayers;
 };
 
 SystemState& S() {
@@ -60,6 +63,7 @@ SystemState& Joined() {
     s.generation = engine->Generation();
     engine->Loop().Add(LoopPhase::PreLateUpdate, LoopOrder::Animators, &AnimationSystem::EvaluateAnimators);
     engine->Loop().Add(LoopPhase::PreLateUpdate, DirectorOrder, &AnimationSystem::EvaluateDirectors);
+    engine->Loop().Add(LoopPhase::PreLateUpdate, VideoOrder, &AnimationSystem::UpdateVideoPlayers);
     engine->Loop().Add(LoopPhase::PreLateUpdate, ConstraintOrder, &AnimationSystem::EvaluateConstraints);
     engine->AddShutdownHook([] { S() = SystemState{S().generation}; });
   }
@@ -75,6 +79,14 @@ void AnimationSystem::Remove(Constraint* constraint) { S().constraints.Remove(co
 
 void AnimationSystem::Add(PlayableDirector* director) { Joined().directors.Add(director); }
 void AnimationSystem::Remove(PlayableDirector* director) { S().directors.Remove(director); }
+
+void AnimationSystem::Add(VideoPlayer* player) { Joined().videoPlayers.Add(player); }
+void AnimationSystem::Remove(VideoPlayer* player) { S().videoPlayers.Remove(player); }
+
+void AnimationSystem::UpdateVideoPlayers() {
+  const float dt = Time::DeltaTime();
+  S().videoPlayers.ForEach([dt](VideoPlayer& p) { p.UpdateFrame(dt); });
+}
 
 void AnimationSystem::EvaluateDirectors() {
   S().directors.ForEach([](PlayableDirector& d) { d.EvaluateFrame(); });

@@ -68,6 +68,12 @@ ParsedOptions ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--screenshot needs a file";
         return result;
       }
+    } else if (arg == "--input-script") {
+      if (!value(o.inputScript)) return result;
+      if (o.inputScript.empty()) {
+        result.error = "--input-script needs a file";
+        return result;
+      }
     } else {
       result.error = fmt::format("unknown option '{}'", arg);
       return result;
@@ -91,6 +97,7 @@ std::string Usage(const std::string& program) {
       "  --log FILE          also write the log to FILE\n"
       "  --scene KEY         start from another scene than the boot scene\n"
       "  --screenshot FILE   write the last frame's picture to FILE (PNG; with --frames N)\n"
+      "  --input-script FILE play the input events of FILE (one '<frame> <device> ...' a line)\n"
       "  --help              print this text\n",
       program);
 }

@@ -23,6 +23,7 @@ struct AppOptions {
   std::string logFile;
   std::string scene;
   std::string screenshot;
+  std::string inputScript;  // scripted input (engine/input/InputScript.h)
   bool help = false;
 };
 

@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "engine/input/InputScript.h"
 #include "engine/app/HeadlessApp.h"
 
 #include <atomic>
@@ -38,6 +41,18 @@ bool ApplyCommonOptions(const AppOptions& options) {
 int RunHeadless(const AppOptions& options, const char* startScene) {
   constexpr float FrameDelta = 1.0f / 60.0f;
   Engine engine;
+  // Scripted input: read before the first frame, each frame's events queued at its start.
+  std::optional<InputScript> script;
+  if (!options.inputScript.empty()) {
+    try {
+      script = InputScript::Load(options.inputScript);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "throwmerge: %s\n", e.what());
+      return 2;
+    }
+  }
+  int scriptFrame = 0;
+  if (script) engine.Loop().Add(LoopPhase::Events, -1, [&] { script->Apply(scriptFrame++); });
   engine.Loop().Add(LoopPhase::Events, 0, [] {
     if (QuitSignalReceived()) Application::Quit(0);
   });

@@ -1,3 +1,6 @@
+#include <optional>
+
+#include "engine/input/InputScript.h"
 #include "engine/app/WindowedApp.h"
 
 #include <cstdio>
@@ -20,6 +23,16 @@
 namespace engine {
 
 int RunWindowed(const AppOptions& options, const char* startScene) {
+  // Scripted input: read before anything opens, each frame's events queued at its start.
+  std::optional<InputScript> script;
+  if (!options.inputScript.empty()) {
+    try {
+      script = InputScript::Load(options.inputScript);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "throwmerge: %s\n", e.what());
+      return 2;
+    }
+  }
   std::string error;
   std::unique_ptr<Window> window = Window::Open(WindowSettings{}, error);
   if (!window) {
@@ -44,6 +57,8 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
   int exitCode = 0;
   {
     Engine engine;
+    int scriptFrame = 0;
+    if (script) engine.Loop().Add(LoopPhase::Events, -1, [&] { script->Apply(scriptFrame++); });
     RenderSystem::EnsureRegistered();
     engine.Loop().Add(LoopPhase::Events, 0, [&] {
       window->PumpEvents(&engine);

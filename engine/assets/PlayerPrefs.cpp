@@ -1,8 +1,6 @@
 #include "engine/assets/PlayerPrefs.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +9,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileAside.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
@@ -42,25 +41,10 @@ Store& Raw() {
 
 void ResetStore() { Raw() = Store{}; }
 
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
-  return buffer;
-}
-
 // Moves an unreadable preferences file aside so nothing overwrites it.
 void KeepAside(Store& s, const fs::path& file, const std::string& problem) {
-  fs::path aside = file;
-  aside += ".unreadable-" + UtcStamp();
-  for (int n = 2; fs::exists(aside); ++n) {
-    aside = file;
-    aside += fmt::format(".unreadable-{}-{}", UtcStamp(), n);
-  }
   std::error_code ec;
-  fs::rename(file, aside, ec);
+  const fs::path aside = MoveFileAside(file, "unreadable", ec);
   if (ec) {
     s.saveBlocked = true;
     Log::Error(fmt::format("PlayerPrefs: the preferences file '{}' cannot be read ({}) nor moved aside ({}); "

@@ -9,11 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Transform.h"
+#include "engine/core/VideoPictures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
@@ -22,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/UniversalAdditionalCameraData.h"
 
 namespace engine {
@@ -39,6 +42,13 @@ struct SystemState {
   RenderFrame frame;
   std::vector<PendingCapture> captures;
   std::vector<Camera*> baseCameras;  // reused
+  // The textures video pictures are uploaded into, one per publishing player.
+  struct VideoTexture {
+    const void* owner = nullptr;
+    Ref<Texture2D> texture;
+    uint64_t version = 0;
+  };
+  std::vector<VideoTexture> videoTextures;
   const UiDrawList* ui = nullptr;
 };
 SystemState& S() {
@@ -51,6 +61,7 @@ void ResetRenderState() {
   RenderRegistry::Get().lights.Clear();
   RenderRegistry::Get().renderers.Clear();
   S().captures.clear();
+  S().videoTextures.clear();
   S().ui = nullptr;
 }
 const bool g_resetRegistered = (RegisterStaticReset(&ResetRenderState), true);
@@ -154,6 +165,66 @@ void AddParticles(RenderFrame& frame, CameraPass& pass, const Camera& cam, const
   else pass.opaque.push_back(item);
 }
 
+// The texture showing a video picture, refreshed when the picture changed; unused ones are dropped.
+const Texture2D* VideoTextureFor(const void* owner, const VideoPicture& picture) {
+  auto& textures = S().videoTextures;
+  auto it = std::find_if(textures.begin(), textures.end(), [&](const auto& t) { return t.owner == owner; });
+  if (it == textures.end()) it = textures.insert(textures.end(), SystemState::VideoTexture{owner, nullptr, 0});
+  if (!it->texture || it->texture->Width() != picture.width || it->texture->Height() != picture.height) {
+    it->texture = MakeObject<Texture2D>(picture.width, picture.height);
+    it->texture->SetWrapMode(TextureWrapMode::Clamp);
+    it->version = 0;
+  }
+  if (it->version != picture.version) {
+    it->texture->SetPixels(*picture.pixels);
+    it->version = picture.version;
+  }
+  return it->texture.Get();
+}
+
+void DropUnusedVideoTextures() {
+  auto& textures = S().videoTextures;
+  const auto& pictures = VideoPictures::All();
+  textures.erase(std::remove_if(textures.begin(), textures.end(), [&](const auto& t) {
+    return std::none_of(pictures.begin(), pictures.end(), [&](const auto& p) { return p.first == t.owner; });
+  }), textures.end());
+}
+
+// A video picture as a quad filling the camera's view, just inside its near or far plane.
+void AddVideoPlanes(CameraPass& pass, const Camera& cam, float aspect) {
+  for (const auto& [owner, picture] : VideoPictures::All()) {
+    if (picture.targetObject != cam.GetGameObject() || picture.target == VideoPictureTarget::RendererTexture) continue;
+    const bool near = picture.target == VideoPictureTarget::CameraNearPlane;
+    const float d = near ? cam.NearClipPlane() * 1.5f : cam.FarClipPlane() * 0.98f;
+    const float h = cam.Orthographic() ? 2 * cam.OrthographicSize()
+                                       : 2 * d * std::tan(cam.FieldOfView() * 0.5f * Mathf::Deg2Rad);
+    const float w = h * aspect;
+    const Transform* t = cam.GetTransform();
+    const Vector3 right = t->Right() * w, up = t->Up() * h, forward = t->Forward();
+    const Vector3 centre = t->Position() + forward * d;
+    DrawItem item;
+    item.mesh = Mesh::Builtin(PrimitiveType::Quad);
+    item.model = Matrix4x4(Vector4(right.x, right.y, right.z, 0), Vector4(up.x, up.y, up.z, 0),
+                           Vector4(forward.x, forward.y, forward.z, 0), Vector4(centre.x, centre.y, centre.z, 1));
+    item.material = &DefaultUnlitMaterial();
+    item.texture = VideoTextureFor(owner, picture);
+    item.tint = Color(1, 1, 1, Mathf::Clamp01(picture.alpha));
+    item.unlit = true;
+    item.transparent = true;
+    item.queue = near ? 5000 : 1000;  // in front of everything, or behind everything
+    item.distance = d * d;
+    pass.transparent.push_back(item);
+  }
+}
+
+// The video picture a renderer shows as its main texture, or null.
+const Texture2D* VideoTextureOnRenderer(const Renderer* r) {
+  for (const auto& [owner, picture] : VideoPictures::All()) {
+    if (picture.target == VideoPictureTarget::RendererTexture && picture.targetObject == r->GetGameObject()) return VideoTextureFor(owner, picture);
+  }
+  return nullptr;
+}
+
 void FillPass(RenderFrame& frame, CameraPass& pass, const Camera& cam, const Camera& viewportOf, bool overlay) {
   pass.camera = &cam;
   pass.overlay = overlay;
@@ -234,11 +305,13 @@ void FillPass(RenderFrame& frame, CameraPass& pass, const Camera& cam, const Cam
       item.unlit = item.material->GetShader()->Kind() != ShaderKind::Lit;
       item.transparent = item.material->IsTransparent();
       item.queue = item.material->RenderQueue();
+      if (const Texture2D* video = VideoTextureOnRenderer(r)) item.texture = video;
     }
     item.distance = SqrDistance(item.model.GetPosition(), pass.cameraPosition);
     if (item.transparent) pass.transparent.push_back(item);
     else pass.opaque.push_back(item);
   }
+  AddVideoPlanes(pass, cam, aspect);
   std::sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     return a.distance < b.distance;
@@ -297,6 +370,7 @@ void RenderSystem::EnsureRegistered() {
       pass.skybox = nullptr;
     }
     st.frame.passCount = 0;
+    st.videoTextures.clear();
     for (auto& c : st.captures) {
       Log::Error(fmt::format("the screenshot {} was not taken: play stopped first", c.file.string()));
       if (c.done) c.done(false);
@@ -338,6 +412,7 @@ void RenderSystem::BuildFrame(RenderFrame& frame, int width, int height) {
     }
   }
 
+  DropUnusedVideoTextures();
   auto& bases = S().baseCameras;
   bases.clear();
   for (Camera* c : RenderRegistry::Get().cameras.Items()) {

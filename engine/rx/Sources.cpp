@@ -92,6 +92,36 @@ Observable<long> Timer(float dueSeconds) { return MakeTimer(dueSeconds, std::nul
 Observable<long> Timer(float dueSeconds, float periodSeconds) { return MakeTimer(dueSeconds, periodSeconds); }
 Observable<long> Interval(float periodSeconds) { return MakeTimer(periodSeconds, periodSeconds); }
 
+Observable<long> TimerFrame(int frames, Object* owner) {
+  Ref<Object> ref(owner);
+  const bool owned = owner != nullptr;
+  return Observable<long>([frames, ref, owned](ObserverPtr<long> observer) {
+    auto sink = std::make_shared<Sink<long>>(std::move(observer));
+    if (owned && !ref) {
+      sink->OnCompleted();
+      return EmptyDisposable();
+    }
+    auto stop = std::make_shared<CancellationTokenSource>();
+    auto left = std::make_shared<int>(frames < 1 ? 1 : frames);
+    RunEveryFrame(
+        [sink, left, ref, owned] {
+          if (owned && !ref) {
+            sink->OnCompleted();
+            return false;
+          }
+          if (--*left > 0) return true;
+          sink->OnNext(0);
+          sink->OnCompleted();
+          return false;
+        },
+        stop->Token());
+    return MakeDisposable([sink, stop] {
+      sink->Stop();
+      stop->Cancel();
+    });
+  });
+}
+
 Observable<Unit> OnDestroyAsObservable(Object* owner) {
   Ref<Object> ref(owner);
   return Observable<Unit>([ref](ObserverPtr<Unit> observer) {

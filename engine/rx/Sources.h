@@ -19,6 +19,10 @@ Observable<long> Timer(float dueSeconds);
 Observable<long> Timer(float dueSeconds, float periodSeconds);
 // 0, 1, 2 ... every periodSeconds (Timer(period, period)).
 Observable<long> Interval(float periodSeconds);
+// One value (0) at the Update of the frame `frames` update frames after the subscription (0 or less:
+// the next frame), then completes. With an owner (a game object or component) the subscription ends
+// when the owner is destroyed; an owner already destroyed completes at once without a value.
+Observable<long> TimerFrame(int frames, Object* owner = nullptr);
 
 // Called by the sources of this file: runs tick once per frame at Update until it returns false or
 // the token is cancelled. Needs a running engine.

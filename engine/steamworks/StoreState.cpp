@@ -1,9 +1,7 @@
 #include "engine/steamworks/StoreState.h"
 
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +9,7 @@
 
 #include "engine/assets/JsonText.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileAside.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/StaticState.h"
@@ -40,24 +39,9 @@ std::optional<std::map<std::string, std::string>>& EnvironmentOverride() {
   return env;
 }
 
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
-  return buffer;
-}
-
 void KeepAside(const fs::path& file, const std::string& problem) {
-  fs::path aside = file;
-  aside += ".unreadable-" + UtcStamp();
-  for (int n = 2; fs::exists(aside); ++n) {
-    aside = file;
-    aside += fmt::format(".unreadable-{}-{}", UtcStamp(), n);
-  }
   std::error_code ec;
-  fs::rename(file, aside, ec);
+  const fs::path aside = MoveFileAside(file, "unreadable", ec);
   if (ec) {
     State().blockedFiles.insert(file.filename().string());
     Log::Error(fmt::format("Store: the file '{}' cannot be read ({}) nor moved aside ({}); it is not overwritten",

@@ -6,6 +6,7 @@
 // its ends). With inertia the content keeps moving after a drag, its velocity falling by the
 // deceleration rate per second. Normalised positions run from 0 to 1: vertically 0 is the bottom and
 // 1 the top, horizontally 0 the left edge. onValueChanged gets the normalised position when it moved.
+// Game widgets derive from it (OnScroll may be extended).
 
 #include "engine/core/Bounds.h"
 #include "engine/core/MonoBehaviour.h"
@@ -16,12 +17,12 @@
 
 namespace engine::ui {
 
-class ScrollRect final : public MonoBehaviour,
-                         public IInitializePotentialDragHandler,
-                         public IBeginDragHandler,
-                         public IDragHandler,
-                         public IEndDragHandler,
-                         public IScrollHandler {
+class ScrollRect : public MonoBehaviour,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 

@@ -1,10 +1,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/presentation/AgentDestinationTrack.h"
 #include "game/presentation/CameraAspectFitter.h"
+#include "game/presentation/GraphicColorTrack.h"
 #include "game/presentation/LightBlendTrack.h"
 #include "game/presentation/PoseScaleTweenTrack.h"
 #include "game/presentation/PoseTweenTrack.h"
 #include "game/presentation/TimeScaleTrack.h"
+#include "game/presentation/VideoTimelineTrack.h"
 #include "game/presentation/SceneProviderA.h"
 #include "game/presentation/SceneProviderB.h"
 #include "engine/core/NamedMethods.h"
@@ -15,6 +17,7 @@
 #include "game/presentation/Rotators.h"
 #include "game/presentation/SurfaceEffects.h"
 #include "game/presentation/ValueEffects.h"
+#include "game/presentation/TextSwapTrack.h"
 
 namespace engine {
 
@@ -26,6 +29,10 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::LightBlendTrack>("LightBlendTrack");
   TypeRegistry::Register<game::AgentDestinationClip>("AgentDestinationClip");
   TypeRegistry::Register<game::AgentDestinationTrack>("AgentDestinationTrack");
+  TypeRegistry::Register<game::GraphicColorClip>("GraphicColorClip");
+  TypeRegistry::Register<game::GraphicColorTrack>("GraphicColorTrack");
+  TypeRegistry::Register<game::TextSwapClip>("TextSwapClip");
+  TypeRegistry::Register<game::TextSwapTrack>("TextSwapTrack");
   TypeRegistry::Register<game::TimeScaleClip>("TimeScaleClip");
   TypeRegistry::Register<game::TimeScaleTrack>("TimeScaleTrack");
   TypeRegistry::Register<game::PoseTweenClip>("PoseTweenClip");
@@ -52,6 +59,8 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::FloatBobEffect>("FloatBobEffect");
   TypeRegistry::Register<game::AnimatorTriggerRelay>("AnimatorTriggerRelay");
   NamedMethods::Register<game::AnimatorTriggerRelay>("SetTrigger", &game::AnimatorTriggerRelay::SetTrigger);
+  TypeRegistry::Register<game::VideoTimelineClip>("VideoTimelineClip");
+  TypeRegistry::Register<game::VideoTimelineTrack>("VideoTimelineTrack");
 }
 
 }  // namespace engine

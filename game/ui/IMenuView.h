@@ -10,8 +10,8 @@ class MenuListController;
 class IMenuView {
  public:
   virtual ~IMenuView() = default;
-  // The menu's current entry index.
-  virtual int CurrentIndex() const = 0;
+  // The menu's current entry index; 0 for a view that does not answer it itself.
+  virtual int CurrentIndex() const { return 0; }
   // The menu list controller behind the view (null when none).
   virtual MenuListController* MenuList() const = 0;
   // Carries the command out; the command is not changed.

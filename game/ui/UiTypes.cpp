@@ -1,20 +1,59 @@
 #include "engine/core/TypeRegistry.h"
+#include "game/ui/AnimatedPanels.h"
+#include "game/ui/ButtonMenuItem.h"
 #include "game/ui/CommitHashText.h"
+#include "game/ui/CutsceneAttach.h"
+#include "game/ui/ItemDataBinding.h"
 #include "game/ui/LanguageSwitchKey.h"
 #include "game/ui/LocalizedFontSwitcher.h"
+#include "game/ui/LocalizedLabel.h"
 #include "game/ui/LocalizedTextMarker.h"
+#include "game/ui/MenuCursor.h"
 #include "game/ui/MenuListController.h"
+#include "game/ui/MenuListView.h"
+#include "game/ui/MenuPages.h"
+#include "game/ui/ScrollWidgets.h"
+#include "game/ui/TargetFollowMarker.h"
 #include "game/ui/TweenPanel.h"
+#include "game/ui/ValueSelectorMenuItem.h"
 
 namespace engine {
 
 void RegisterTypes_game_ui() {
+  TypeRegistry::Register<game::MenuItem>("MenuItem");
+  TypeRegistry::Register<game::MenuCursor>("MenuCursor");
   TypeRegistry::Register<game::MenuListController>("MenuListController");
+  TypeRegistry::Register<game::ObjectListPanel>("ObjectListPanel");
+  TypeRegistry::Register<game::MenuListView>("MenuListView");
+  TypeRegistry::Register<game::ButtonMenuItem>("ButtonMenuItem");
+  TypeRegistry::Register<game::LabeledValueSelectorMenuItem>("LabeledValueSelectorMenuItem");
+  TypeRegistry::Register<game::TextValueSelectorMenuItem>("TextValueSelectorMenuItem");
+  TypeRegistry::Register<game::LocalizedValueSelectorMenuItem>("LocalizedValueSelectorMenuItem");
+  TypeRegistry::Register<game::LocalizedLabel>("LocalizedLabel");
+  TypeRegistry::Register<game::AnimatedPanel>("AnimatedPanel");
+  TypeRegistry::Register<game::ModeBAnimatedPanel>("ModeBAnimatedPanel");
+  TypeRegistry::Register<game::TriggerPanel>("TriggerPanel");
+  TypeRegistry::Register<game::LoadingView>("LoadingView");
+  TypeRegistry::Register<game::MenuPanel>("MenuPanel");
+  TypeRegistry::Register<game::ContinueMenuPanel>("ContinueMenuPanel");
+  TypeRegistry::Register<game::ResetMenuPanel>("ResetMenuPanel");
+  TypeRegistry::Register<game::ValueListView>("ValueListView");
+  TypeRegistry::Register<game::WrappingListView>("WrappingListView");
+  TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::MenuPageA>("MenuPageA");
+  TypeRegistry::Register<game::MenuPageB>("MenuPageB");
+  TypeRegistry::Register<game::MenuPageC>("MenuPageC");
+  TypeRegistry::Register<game::RectLayoutWidgets>("RectLayoutWidgets");
+  TypeRegistry::Register<game::ScrollContentFitter>("ScrollContentFitter");
+  TypeRegistry::Register<game::ScrollPageSwitcher>("ScrollPageSwitcher");
   TypeRegistry::Register<game::TweenPanel>("TweenPanel");
   TypeRegistry::Register<game::CommitHashText>("CommitHashText");
   TypeRegistry::Register<game::LocalizedFontSwitcher>("LocalizedFontSwitcher");
   TypeRegistry::Register<game::LocalizedTextReceiver>("LocalizedTextReceiver");
   TypeRegistry::Register<game::LanguageSwitchKey>("LanguageSwitchKey");
+  TypeRegistry::Register<game::ItemDataBinding>("ItemDataBinding");
+  TypeRegistry::Register<game::CutsceneAttach>("CutsceneAttach");
+  TypeRegistry::Register<game::TargetFollowMarker>("TargetFollowMarker");
 }
 
 }  // namespace engine

@@ -1,23 +1,15 @@
 #include "game/services/save/PlayerPrefsSaveHandler.h"
 
-#include <chrono>
-#include <ctime>
 
 #include <fmt/format.h>
 
 #include "engine/assets/PlayerPrefs.h"
+#include "engine/core/FileAside.h"
 #include "engine/core/Log.h"
 
 namespace game {
 
-std::string DamagedCopyName(std::string_view name) {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
-  return fmt::format("{}.damaged-{}", name, stamp);
-}
+std::string DamagedCopyName(std::string_view name) { return fmt::format("{}.damaged-{}", name, engine::UtcFileStamp()); }
 
 PlayerPrefsSaveHandler::PlayerPrefsSaveHandler() = default;
 

@@ -6,6 +6,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/VideoClip.h"
+#include "engine/anim/VideoPlayer.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/app/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -45,6 +48,7 @@ class AnimDisplayTest : public ::testing::Test {
     auto* c = cam->AddComponent<Camera>();
     c->SetClearFlags(CameraClearFlags::SolidColor);
     c->SetBackgroundColor(Color::Blue());
+    m_camera = cam;
   }
   void TearDown() override {
     m_world.reset();
@@ -63,6 +67,7 @@ class AnimDisplayTest : public ::testing::Test {
   std::unique_ptr<Window> m_window;
   std::shared_ptr<GlRenderBackend> m_renderer;
   std::unique_ptr<testing::TestWorld> m_world;
+  GameObject* m_camera = nullptr;
 };
 
 ::testing::AssertionResult Near(Color32 got, int r, int g, int b) {
@@ -129,6 +134,27 @@ TEST_F(AnimDisplayTest, AParticleBurstDrawsSquaresThatFadeOut) {
   m_world->Step(10);
   EXPECT_EQ(ps->ParticleCount(), 0);
   EXPECT_TRUE(Near(Frame("particles-gone")->GetPixel(Width / 2, Height / 2), 0, 0, 255));
+}
+
+TEST_F(AnimDisplayTest, AVideoFrameAtAlphaHalfCoversTheCameraOverItsBackground) {
+  GameObject* screen = GameObject::Create("Screen");
+  auto* player = screen->AddComponent<VideoPlayer>();
+  player->SetPlayOnAwake(false);
+  player->SetAudioOutputMode(VideoAudioOutputMode::None);
+  player->SetClip(AssetDatabase::Load<VideoClip>("movies/showcase").Get());
+  player->SetRenderMode(VideoRenderMode::CameraNearPlane);
+  player->SetTargetCamera(m_camera);
+  player->SetTargetCameraAlpha(0.5f);
+  player->SetTime(1.5);  // the green second
+  player->Prepare();
+  player->WaitForFrame();
+  Ref<Texture2D> shot = Frame("video_alpha_half");
+  // Half the movie's (40, 180, 90) over the blue background.
+  EXPECT_TRUE(Near(shot->GetPixel(Width / 2, Height / 2), 20, 90, 172));
+  EXPECT_TRUE(Near(shot->GetPixel(4, Height - 4), 20, 90, 172));
+  player->Stop();
+  Ref<Texture2D> after = Frame("video_stopped");
+  EXPECT_TRUE(Near(after->GetPixel(Width / 2, Height / 2), 0, 0, 255));
 }
 
 }  // namespace

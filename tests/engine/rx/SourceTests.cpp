@@ -60,6 +60,25 @@ TEST(SourceTest, TimersFireOnScaledTime) {
   EXPECT_EQ(fired, 1);
 }
 
+TEST(SourceTest, FrameTimersCountUpdateFramesAndEndWithTheirOwner) {
+  TestWorld world;
+  engine::Time::SetTimeScale(0.0f);  // frames, not time
+  int oneFrame = 0, twoFrames = 0, owned = 0;
+  TimerFrame(1).Subscribe([&](const long&) { ++oneFrame; });
+  TimerFrame(2).Subscribe([&](const long&) { ++twoFrames; });
+  auto* owner = GameObject::Create("owner");
+  TimerFrame(1, owner).Subscribe([&](const long&) { ++owned; });
+  GameObject::DestroyImmediate(owner);
+  world.Step(1);
+  EXPECT_EQ(oneFrame, 1);
+  EXPECT_EQ(twoFrames, 0);
+  world.Step(3);
+  EXPECT_EQ(twoFrames, 1);
+  EXPECT_EQ(oneFrame, 1);
+  EXPECT_EQ(owned, 0);
+  engine::Time::SetTimeScale(1.0f);
+}
+
 TEST(SourceTest, ObserveEveryValueChangedSamplesOncePerFrameAndEndsWithItsOwner) {
   TestWorld world;
   auto* go = GameObject::Create("watched");

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/anim/VideoPlayer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,7 +23,9 @@ using engine::testing::TestWorld;
 
 class ShippedContent : public ::testing::Test {
  protected:
-  ShippedContent() : world(0.1f) { engine::AssetDatabase::SetContentRoots({TM_TEST_CONTENT_DIR}); }
+  ShippedContent() : world(0.1f) {
+    engine::AssetDatabase::SetContentRoots({TM_TEST_CONTENT_DIR, TM_TEST_GENERATED_CONTENT_DIR});
+  }
   TestWorld world;
 };
 
@@ -62,6 +65,12 @@ TEST_F(ShippedContent, TheShowcaseSceneLoads) {
   auto* lamp = Find("Lamp")->GetComponent<engine::Light>();
   EXPECT_NEAR(lamp->Intensity(), 2.5f, 1e-4f);
   EXPECT_LT(lamp->Color().b, 0.2f);
+  auto* movie = Find("Screen")->GetComponent<engine::VideoPlayer>();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(movie->IsPlaying());
+  EXPECT_EQ(movie->TimeReference(), engine::VideoTimeReference::ExternalTime);
+  // Prepared from 0.2 s, started at 0.5 s, then on the director's clock.
+  EXPECT_NEAR(movie->Time(), director->Time() - 0.5, 0.1 + 1e-6);
   EXPECT_EQ(world.CountLogs(engine::LogType::Warning) + world.CountLogs(engine::LogType::Error), 0);
 }
 

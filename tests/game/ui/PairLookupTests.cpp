@@ -16,7 +16,7 @@ class PairLookupTest : public ::testing::Test {
     auto* list = engine::GameObject::Create("menu")->AddComponent<game::MenuListController>();
     std::vector<engine::Ref<game::MenuItem>> items;
     for (int i = 0; i < entries; ++i) items.emplace_back(engine::GameObject::Create("i")->AddComponent<game::MenuItem>());
-    list->SetEntries(items);
+    list->SetItems(items);
     list->Execute(game::ViewCommand::Select(current));
     return list;
   }

@@ -24,7 +24,7 @@ class RecordingView : public game::IMenuView {
     m_list = go->AddComponent<game::MenuListController>();
     std::vector<engine::Ref<game::MenuItem>> items;
     for (int i = 0; i < entries; ++i) items.emplace_back(engine::GameObject::Create("item")->AddComponent<game::MenuItem>());
-    m_list->SetEntries(items);
+    m_list->SetItems(items);
   }
   int CurrentIndex() const override { return m_list->CurrentIndex(); }
   game::MenuListController* MenuList() const override { return m_list; }
@@ -60,7 +60,7 @@ TEST_F(ViewCommandTest, ExtensionsWrapAroundAndReadTheViewsIndex) {
   EXPECT_EQ(view.CurrentIndex(), 2);
   ext::ChangeValue(&view, -1, 0);
   EXPECT_EQ(view.sent.back(), ViewCommand::ChangeValue(-1, 0));
-  ext::SelectItem(&view, nullptr);
+  EXPECT_THROW(ext::SelectItem(&view, nullptr), engine::ArgumentOutOfRangeException) << "an entry the list lacks";
   EXPECT_EQ(view.sent.back(), ViewCommand::Select(-1));
 }
 
