@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/CancellationToken.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Instantiate.h"
 #include "engine/testing/TestWorld.h"
 #include "game/framework/ObservableFlag.h"
 #include "game/ui/AnimatedMenuPanel.h"
@@ -127,6 +128,35 @@ TEST_F(AnimatedMenuPanelTest, MissingAnimatorOrListFailsTheTaskNotTheCall) {
   engine::Task<> noList = panel->PlayAsync(false, {});
   EXPECT_EQ(noList.Status(), engine::TaskStatus::Faulted);
   EXPECT_TRUE(Hiding());  // the trigger before the list took effect
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(AnimatedMenuPanelContent, TheShippedPanelShowsAndHidesThroughItsAnimator) {
+  engine::testing::TestWorld world;
+  engine::AssetDatabase::SetContentRoots({TM_TEST_CONTENT_DIR});
+  auto prefab = engine::AssetDatabase::Load<engine::GameObject>("prefabs/ui/AnimatedMenuPanel");
+  engine::GameObject* go = engine::Instantiate(prefab.Get());
+  auto* panel = go->GetComponent<AnimatedMenuPanel>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->GetAnimator(), nullptr);
+  ASSERT_NE(panel->List(), nullptr);
+  world.Step();
+  const auto state = [&](const char* a, const char* b) {
+    world.Step(3);
+    const engine::AnimatorStateInfo info = panel->GetAnimator()->GetCurrentAnimatorStateInfo(0);
+    return info.IsName(a) || info.IsName(b);
+  };
+  EXPECT_EQ(panel->PlayAsync(true, {}).Status(), engine::TaskStatus::Succeeded);
+  EXPECT_TRUE(state("Showing", "Shown"));
+  EXPECT_TRUE(panel->List()->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(panel->PlayAsync(false, {}).Status(), engine::TaskStatus::Succeeded);
+  EXPECT_TRUE(state("Hiding", "Hidden"));
+  EXPECT_FALSE(panel->List()->GetGameObject()->ActiveSelf());
 }
 
 }  // namespace
