@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/anim/Constraint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/TestWorld.h"
 #include "game/gameplay/ContactEffectMessage.h"
+#include "game/gameplay/StageEventMessage.h"
 #include "game/presentation/PooledParticleEffect.h"
 
 namespace game {
@@ -129,6 +131,35 @@ TEST(StagePresentationContent, SplashFromTheShippedPrefabAppearsUnderItsContaine
     if (water->GetChild(i)->GetGameObject()->ActiveSelf()) splash = water->GetChild(i)->GetGameObject()->GetComponent<engine::ParticleSystem>();
   ASSERT_NE(splash, nullptr);
   EXPECT_GT(splash->ParticleCount(), 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(StagePresentationContent, PlayStartPresetMovesTheFlagAndShowsTheStage) {
+  engine::testing::TestWorld world;
+  engine::AssetDatabase::SetContentRoots({TM_TEST_CONTENT_DIR});
+  auto prefab = engine::AssetDatabase::Load<engine::GameObject>("prefabs/stage/stage_presentation");
+  engine::GameObject* stage = engine::Instantiate(prefab.Get());
+  world.Step(2);
+  StageEventMessage::Instance().SetValue(4);
+  world.Step(2);
+  engine::GameObject* flag = nullptr;
+  engine::GameObject* anchor = nullptr;
+  for (engine::Transform* t : stage->GetComponentsInChildren<engine::Transform>(true)) {
+    if (t->GetGameObject()->Name() == "Flag") flag = t->GetGameObject();
+    if (t->GetGameObject()->Name() == "AnchorPlay") anchor = t->GetGameObject();
+  }
+  ASSERT_NE(flag, nullptr);
+  ASSERT_NE(anchor, nullptr);
+  EXPECT_TRUE(flag->ActiveSelf());
+  auto* constraint = flag->GetComponent<engine::ParentConstraint>();
+  ASSERT_EQ(constraint->SourceCount(), 1);
+  EXPECT_EQ(constraint->GetSource(0).sourceTransform.Get(), anchor->GetTransform());
+  StageEventMessage::Instance().SetValue(1);
 }
 
 }  // namespace
