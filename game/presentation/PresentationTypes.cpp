@@ -16,6 +16,7 @@
 #include "game/presentation/PooledParticleEffect.h"
 #include "game/presentation/Rotators.h"
 #include "game/presentation/SurfaceEffects.h"
+#include "game/presentation/TextCurveWarp.h"
 #include "game/presentation/ValueEffects.h"
 #include "game/presentation/TextSwapTrack.h"
 
@@ -57,6 +58,7 @@ void RegisterTypes_game_presentation() {
   TypeRegistry::Register<game::MaterialFlipbookEffect>("MaterialFlipbookEffect");
   TypeRegistry::Register<game::MaterialScrollEffect>("MaterialScrollEffect");
   TypeRegistry::Register<game::FloatBobEffect>("FloatBobEffect");
+  TypeRegistry::Register<game::TextCurveWarp>("TextCurveWarp");
   TypeRegistry::Register<game::AnimatorTriggerRelay>("AnimatorTriggerRelay");
   NamedMethods::Register<game::AnimatorTriggerRelay>("SetTrigger", &game::AnimatorTriggerRelay::SetTrigger);
   TypeRegistry::Register<game::VideoTimelineClip>("VideoTimelineClip");
