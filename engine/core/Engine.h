@@ -97,6 +97,7 @@ class Engine {
   // Frame clock (read through engine::Time).
   struct Clock {
     double time = 0, unscaledTime = 0, fixedTime = 0, fixedAccumulator = 0;
+    double levelLoadTime = 0;  // scaled time when the last single scene load finished
     float deltaTime = 0, unscaledDeltaTime = 0;
     float timeScale = 1, fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;

@@ -52,6 +52,7 @@ Scene* SceneManager::LoadScene(std::string_view key, LoadSceneMode mode) {
       if (s.Raw() != scene) UnloadScene(s.Raw());
     }
     e.m_activeScene = scene;
+    e.FrameClock().levelLoadTime = e.FrameClock().time;
   } else {
     e.m_activeScene = previousActive && previousActive->IsLoaded() ? previousActive : scene;
   }

@@ -30,6 +30,10 @@ float DeltaTime() {
   const auto& c = Clock();
   return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
+float TimeSinceLevelLoad() {
+  const auto& c = Clock();
+  return static_cast<float>((c.inFixedStep ? c.fixedTime : c.time) - c.levelLoadTime);
+}
 float UnscaledTime() { return static_cast<float>(Clock().unscaledTime); }
 float UnscaledDeltaTime() { return Clock().unscaledDeltaTime; }
 int FrameCount() { return Clock().frameCount; }

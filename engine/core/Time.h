@@ -8,6 +8,8 @@ namespace engine::Time {
 float Time();
 // Scaled frame delta, clamped by MaximumDeltaTime (inside a fixed step: FixedDeltaTime).
 float DeltaTime();
+// Scaled seconds since the last single scene load finished (inside a fixed step: from the fixed time).
+float TimeSinceLevelLoad();
 float UnscaledTime();
 float UnscaledDeltaTime();
 // Frames begun since play started (the first frame is 1).

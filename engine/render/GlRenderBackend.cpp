@@ -63,6 +63,7 @@ in vec4 vColor;
 in float vDistance;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uFade;              // "_Fade": multiplies alpha (1 when the material has none)
 uniform sampler2D uTexture;
 uniform bool uHasTexture;
 uniform bool uLit;
@@ -124,7 +125,7 @@ void main() {
     else { float e = uFogParams.x * vDistance; f = exp(-e * e); }
     rgb = mix(uFogColor, rgb, f);
   }
-  fragColor = vec4(rgb, base.a);
+  fragColor = vec4(rgb, base.a * uFade);
 }
 )";
 
@@ -261,7 +262,7 @@ struct GlRenderBackend::Impl {
   struct Uniforms {
     GLint model, view, projection, normalMatrix, textureST, color, emission, texture, hasTexture, lit, lightCount,
         lightPosition, lightDirection, lightColor, lightRange, ambient, fogMode, fogColor, fogParams, hasShadow,
-        shadowViewProjection, shadowMap;
+        shadowViewProjection, shadowMap, fade;
   } u{};
   GLuint depth = 0, shadowFbo = 0, shadowTexture = 0;
   GLint depthModel = -1, depthViewProjection = -1;
@@ -569,6 +570,7 @@ struct GlRenderBackend::Impl {
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     const Color e = m.HasProperty(ShaderProperty::EmissionColor()) ? m.GetColor(ShaderProperty::EmissionColor()) : Color::Clear();
     glUniform3f(u.emission, e.r, e.g, e.b);
+    glUniform1f(u.fade, m.HasProperty(ShaderProperty::Fade()) ? m.GetFloat(ShaderProperty::Fade()) : 1.0f);
     glUniform1i(u.lit, item.unlit ? 0 : 1);
     const Texture2D* tex = item.texture ? item.texture : m.MainTexture();
     glUniform1i(u.hasTexture, tex ? 1 : 0);
@@ -608,7 +610,7 @@ GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {
          loc("uHasTexture"),     loc("uLit"),          loc("uLightCount"),      loc("uLightPosition"),
          loc("uLightDirection"), loc("uLightColor"),   loc("uLightRange"),      loc("uAmbient"),
          loc("uFogMode"),        loc("uFogColor"),     loc("uFogParams"),       loc("uHasShadow"),
-         loc("uShadowViewProjection"), loc("uShadowMap")};
+         loc("uShadowViewProjection"), loc("uShadowMap"), loc("uFade")};
   s.depth = Link(DepthVertex, DepthFragment);
   s.depthModel = glGetUniformLocation(s.depth, "uModel");
   s.depthViewProjection = glGetUniformLocation(s.depth, "uLightViewProjection");

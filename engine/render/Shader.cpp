@@ -71,6 +71,7 @@ namespace ShaderProperty {
 int BaseColor() { static const int id = Shader::PropertyToID("_BaseColor"); return id; }
 int MainTex() { static const int id = Shader::PropertyToID("_MainTex"); return id; }
 int EmissionColor() { static const int id = Shader::PropertyToID("_EmissionColor"); return id; }
+int Fade() { static const int id = Shader::PropertyToID("_Fade"); return id; }
 int Surface() { static const int id = Shader::PropertyToID("_Surface"); return id; }
 int SkyColor() { static const int id = Shader::PropertyToID("_SkyColor"); return id; }
 int EquatorColor() { static const int id = Shader::PropertyToID("_EquatorColor"); return id; }

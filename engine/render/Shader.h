@@ -34,7 +34,8 @@ class Shader final : public Object {
 namespace ShaderProperty {
 int BaseColor();       // "_BaseColor" (also reachable as "_Color")
 int MainTex();         // "_MainTex" (also reachable as "_BaseMap")
-int EmissionColor();   // "_EmissionColor"
+int EmissionColor();   // "_EmissionColor": added to the shaded colour
+int Fade();            // "_Fade": multiplies the drawn alpha; 1 when a material has none
 int Surface();         // "_Surface": 0 opaque, 1 transparent (alpha blended)
 int SkyColor();        // "_SkyColor": top of a gradient skybox
 int EquatorColor();    // "_EquatorColor"

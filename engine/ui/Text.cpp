@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <iterator>
@@ -24,6 +26,7 @@ void Text::Reflect(Reflector& r) {
 }
 
 void Text::Changed() {
+  m_propertiesChanged = true;
   m_widthValid = m_heightValid = false;
   SetVerticesDirty();
   SetLayoutDirty();
@@ -36,6 +39,7 @@ void Text::SetText(std::string_view text) {
 }
 
 void Text::TextChanged() {
+  m_propertiesChanged = true;
   // Layout reads only the preferred size: when the new text keeps it, the layout stands.
   const bool wasValid = m_widthValid && m_heightValid;
   const float oldWidth = m_preferredWidth, oldHeight = m_preferredHeight;
@@ -131,7 +135,32 @@ TextSettings Text::Settings() const {
   return s;
 }
 
-void Text::ForceMeshUpdate() { Rebuild(); }
+void Text::ForceMeshUpdate() {
+  Rebuild();
+  m_propertiesChanged = false;
+}
+
+void Text::UpdateVertexData() {
+  m_keepVertices = true;
+  Rebuild();
+  m_keepVertices = false;
+}
+
+engine::Rect Text::TextBounds() const {
+  bool any = false;
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (const TextCharacterInfo& c : m_info.characters) {
+    if (!c.isVisible) continue;
+    if (!any) {
+      minX = c.bottomLeft.x; minY = c.bottomLeft.y; maxX = c.topRight.x; maxY = c.topRight.y;
+      any = true;
+      continue;
+    }
+    minX = std::min(minX, c.bottomLeft.x); minY = std::min(minY, c.bottomLeft.y);
+    maxX = std::max(maxX, c.topRight.x); maxY = std::max(maxY, c.topRight.y);
+  }
+  return any ? engine::Rect::MinMaxRect(minX, minY, maxX, maxY) : engine::Rect();
+}
 
 Vector2 Text::GetPreferredValues() {
   const TextSettings s = Settings();
@@ -161,8 +190,20 @@ void Text::CalculateLayoutInputVertical() {
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh, const engine::Rect& rect) {
-  const TextSettings s = Settings();
-  TextLayout::Generate(m_text, s, rect, m_info);
+  if (m_keepVertices) {
+    m_keepVertices = false;
+  } else {
+    const TextSettings s = Settings();
+    TextLayout::Generate(m_text, s, rect, m_info);
+    for (TextCharacterInfo& c : m_info.characters) {
+      c.vertices[0] = {c.bottomLeft.x, c.bottomLeft.y};
+      c.vertices[1] = {c.bottomLeft.x, c.topRight.y};
+      c.vertices[2] = {c.topRight.x, c.topRight.y};
+      c.vertices[3] = {c.topRight.x, c.bottomLeft.y};
+    }
+    // A fresh layout replaced any edited vertices; ForceMeshUpdate clears the flag.
+    m_propertiesChanged = true;
+  }
   // One run per atlas page, in order of first use.
   const Texture2D* done[8] = {};
   int doneCount = 0;
@@ -182,10 +223,15 @@ void Text::OnPopulateMesh(VertexHelper& vh, const engine::Rect& rect) {
     for (const TextCharacterInfo& c : m_info.characters) {
       if (!c.isVisible || c.font->AtlasTextures()[static_cast<size_t>(c.glyph->page)].Get() != texture) continue;
       const Glyph& g = *c.glyph;
-      const engine::Rect quad = engine::Rect::MinMaxRect(c.bottomLeft.x, c.bottomLeft.y, c.topRight.x, c.topRight.y);
       const engine::Rect uv(static_cast<float>(g.x) / tw, static_cast<float>(g.y) / th, static_cast<float>(g.width) / tw,
                             static_cast<float>(g.height) / th);
-      vh.AddQuad(quad, uv, c.color);
+      const int start = vh.CurrentVertCount();
+      vh.AddVert(c.vertices[0], c.color, {uv.XMin(), uv.YMin()});
+      vh.AddVert(c.vertices[1], c.color, {uv.XMin(), uv.YMax()});
+      vh.AddVert(c.vertices[2], c.color, {uv.XMax(), uv.YMax()});
+      vh.AddVert(c.vertices[3], c.color, {uv.XMax(), uv.YMin()});
+      vh.AddTriangle(start, start + 1, start + 2);
+      vh.AddTriangle(start + 2, start + 3, start);
     }
     if (doneCount == 8) break;
     done[doneCount++] = texture;

@@ -48,7 +48,16 @@ class Text final : public Graphic, public ILayoutElement {
 
   // The layout of the last rebuild (ForceMeshUpdate first to read it right after a change).
   const TextLayoutResult& TextInfo() const noexcept { return m_info; }
+  // The same, for editing the characters' corner vertices before UpdateVertexData.
+  TextLayoutResult& MutableTextInfo() noexcept { return m_info; }
   void ForceMeshUpdate();
+  // True when the text or a setting changed, or a build made a fresh layout, since the last
+  // ForceMeshUpdate.
+  bool HavePropertiesChanged() const noexcept { return m_propertiesChanged; }
+  // The box of the visible characters' quads of the last build (empty when none is visible).
+  engine::Rect TextBounds() const;
+  // Rebuilds the mesh now from the characters' corner vertices as edited, without a new layout.
+  void UpdateVertexData();
   // Preferred size computed now: unwrapped width; height wrapped at the current width.
   Vector2 GetPreferredValues();
 
@@ -83,6 +92,8 @@ class Text final : public Graphic, public ILayoutElement {
   bool m_widthValid = false, m_heightValid = false;
   float m_heightForWidth = 0, m_sizesScale = 0;
   uint64_t m_atlasGeneration = 0;
+  bool m_propertiesChanged = true;
+  bool m_keepVertices = false;  // the next build draws the edited vertices
 };
 
 }  // namespace engine::ui

@@ -44,6 +44,9 @@ struct TextCharacterInfo {
   float advance = 0;
   int lineNumber = 0;
   bool isVisible = false;        // drawn (has pixels and was not cut by the overflow mode)
+  // The quad's corners as drawn: bottom left, top left, top right, bottom right (Text fills them
+  // from the quad at each mesh build; UpdateVertexData draws them as they were edited).
+  Vector2 vertices[4];
 };
 
 struct TextLayoutResult {

@@ -11,6 +11,8 @@
 #include "game/ui/MenuCursor.h"
 #include "game/ui/MenuListController.h"
 #include "game/ui/MenuListView.h"
+#include "game/ui/AnimatedMenuPanel.h"
+#include "game/ui/DisplayObjectViewer.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
@@ -25,6 +27,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::MenuListController>("MenuListController");
   TypeRegistry::Register<game::ObjectListPanel>("ObjectListPanel");
   TypeRegistry::Register<game::MenuListView>("MenuListView");
+  TypeRegistry::Register<game::AnimatedMenuPanel>("AnimatedMenuPanel");
+  TypeRegistry::Register<game::DisplayObjectViewer>("DisplayObjectViewer");
   TypeRegistry::Register<game::ButtonMenuItem>("ButtonMenuItem");
   TypeRegistry::Register<game::LabeledValueSelectorMenuItem>("LabeledValueSelectorMenuItem");
   TypeRegistry::Register<game::TextValueSelectorMenuItem>("TextValueSelectorMenuItem");

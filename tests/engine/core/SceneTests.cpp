@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/testing/TestWorld.h"
 
@@ -96,3 +97,17 @@ TEST(TypeRegistryTest, CoreTypesAreRegisteredByName) {
 }
 
 }  // namespace
+
+TEST_F(SceneTest, TimeSinceLevelLoadRestartsOnSingleLoadsOnly) {
+  world.Step(30);
+  EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), engine::Time::Time(), 1e-5f);
+  SceneManager::LoadScene("level", LoadSceneMode::Single);
+  EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), 0.0f, 1e-5f);
+  world.Step(6);
+  EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), 0.1f, 1e-4f);
+  SceneManager::LoadScene("extra", LoadSceneMode::Additive);
+  EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), 0.1f, 1e-4f);
+  engine::Time::SetTimeScale(0.5f);
+  world.Step(6);
+  EXPECT_NEAR(engine::Time::TimeSinceLevelLoad(), 0.15f, 1e-4f);
+}

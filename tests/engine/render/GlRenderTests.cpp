@@ -255,6 +255,24 @@ TEST_F(GlRenderTest, MaterialInstanceColourShowsOnlyOnItsOwnRenderer) {
   EXPECT_TRUE(PixelIs(*picture, static_cast<int>(pb.x), static_cast<int>(pb.y), Blue32));
 }
 
+TEST_F(GlRenderTest, FadeScalesAlphaAndEmissionAddsToTheColour) {
+  Camera* cam = MakeCamera("Camera", {0, 0, -5}, Color::Blue());
+  Ref<Material> faded = Unlit(Color::Red());
+  faded->SetFloat(ShaderProperty::Surface(), 1);  // alpha blended
+  MeshRenderer* a = MakeCube("A", {-1.2f, 0, 0}, faded.Get());
+  Ref<Material> glowing = Unlit(Color::Black());
+  MakeCube("B", {1.2f, 0, 0}, glowing.Get());
+  const Vector3 pa = cam->WorldToScreenPoint({-1.2f, 0, 0});
+  const Vector3 pb = cam->WorldToScreenPoint({1.2f, 0, 0});
+  EXPECT_TRUE(PixelIs(*Frame(), static_cast<int>(pa.x), static_cast<int>(pa.y), Red32));  // no _Fade: opaque
+
+  a->GetMaterial()->SetFloat(ShaderProperty::Fade(), 0);
+  glowing->SetColor(ShaderProperty::EmissionColor(), Color::Green());
+  Ref<Texture2D> picture = Frame();
+  EXPECT_TRUE(PixelIs(*picture, static_cast<int>(pa.x), static_cast<int>(pa.y), Blue32));  // faded out
+  EXPECT_TRUE(PixelIs(*picture, static_cast<int>(pb.x), static_cast<int>(pb.y), Green32));
+}
+
 TEST_F(GlRenderTest, SkyboxGradientShowsSkyAboveAndGroundBelow) {
   Ref<Material> sky = MakeObject<Material>(Shader::Get(ShaderKind::Skybox));
   sky->SetColor(ShaderProperty::SkyColor(), Color::Red());
