@@ -85,11 +85,7 @@ void PoseScaleTweenClip::Reflect(engine::Reflector& r) {
 
 engine::Playable PoseScaleTweenClip::CreatePlayable(engine::PlayableGraph& graph, engine::GameObject*) {
   PoseScaleTweenBehaviour b = m_template;
-  if (!b.customCurveKeys.empty()) {
-    std::vector<engine::Keyframe> keys;
-    for (const auto& k : b.customCurveKeys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    b.customCurve = engine::AnimationCurve(keys);
-  }
+  if (!b.customCurveKeys.empty()) b.customCurve = CurveFromKeys(b.customCurveKeys);
   b.startLocation = engine::Ref<engine::Transform>(m_startLocation.Resolve(graph));
   b.endLocation = engine::Ref<engine::Transform>(m_endLocation.Resolve(graph));
   return graph.CreateScriptPlayable(b);

@@ -35,6 +35,13 @@ void TweenCurveKey::Reflect(engine::Reflector& r) {
   r.Field("outTangent", outTangent);
 }
 
+engine::AnimationCurve CurveFromKeys(const std::vector<TweenCurveKey>& keys) {
+  std::vector<engine::Keyframe> frames;
+  frames.reserve(keys.size());
+  for (const TweenCurveKey& k : keys) frames.push_back({k.time, k.value, k.inTangent, k.outTangent});
+  return engine::AnimationCurve(frames);
+}
+
 PoseTweenBehaviour::PoseTweenBehaviour()
     : decelerationCurve({engine::Keyframe{0, 0, -1.5707964f, 1.5707964f}, engine::Keyframe{1, 1, 0, 0}}) {}
 
@@ -115,11 +122,7 @@ void PoseTweenClip::Reflect(engine::Reflector& r) {
 
 engine::Playable PoseTweenClip::CreatePlayable(engine::PlayableGraph& graph, engine::GameObject*) {
   PoseTweenBehaviour b = m_template;
-  if (!b.customCurveKeys.empty()) {
-    std::vector<engine::Keyframe> keys;
-    for (const auto& k : b.customCurveKeys) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    b.customCurve = engine::AnimationCurve(keys);
-  }
+  if (!b.customCurveKeys.empty()) b.customCurve = CurveFromKeys(b.customCurveKeys);
   b.startLocation = engine::Ref<engine::Transform>(m_startLocation.Resolve(graph));
   b.endLocation = engine::Ref<engine::Transform>(m_endLocation.Resolve(graph));
   return graph.CreateScriptPlayable(b);

@@ -38,6 +38,8 @@ struct TweenCurveKey {
   float time = 0, value = 0, inTangent = 0, outTangent = 0;
   void Reflect(engine::Reflector& r);
 };
+// The curve of a timeline file's keys.
+engine::AnimationCurve CurveFromKeys(const std::vector<TweenCurveKey>& keys);
 
 class PoseTweenBehaviour : public engine::PlayableBehaviour {
  public:
