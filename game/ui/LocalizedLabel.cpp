@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflector.h"
 #include "engine/core/StaticState.h"
+#include "engine/localization/LocalizationSettings.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,14 @@ void LocalizedLabel::SetLookup(Lookup lookup) { LookupSlot() = std::move(lookup)
 std::string LocalizedLabel::Resolve(const LocalizedStringRef& reference) {
   if (const Lookup& lookup = LookupSlot()) {
     if (std::optional<std::string> text = lookup(reference.m_table, reference.m_entry)) return *text;
+  } else if (!reference.m_table.empty() && !reference.m_entry.empty()) {
+    using engine::LocalizationSettings;
+    const std::string code = LocalizationSettings::ActiveLocale().Code;
+    std::optional<std::string> text = LocalizationSettings::FindEntry(reference.m_table, reference.m_entry, code);
+    if (!text && code != LocalizationSettings::FallbackLocaleCode) {
+      text = LocalizationSettings::FindEntry(reference.m_table, reference.m_entry, LocalizationSettings::FallbackLocaleCode);
+    }
+    if (text) return *text;
   }
   return reference.m_fallback.empty() ? reference.m_entry : reference.m_fallback;
 }
@@ -37,6 +46,18 @@ std::string LocalizedLabel::Resolve(const LocalizedStringRef& reference) {
 void LocalizedLabel::SetReference(const LocalizedStringRef& reference) {
   m_reference = reference;
   Refresh();
+}
+
+void LocalizedLabel::OnEnable() {
+  if (m_localeListener < 0) {
+    m_localeListener = engine::LocalizationSettings::AddSelectedLocaleChanged([this](const engine::Locale&) { Refresh(); });
+  }
+  Refresh();  // the language may have changed while the label was off
+}
+
+void LocalizedLabel::OnDisable() {
+  if (m_localeListener >= 0) engine::LocalizationSettings::RemoveSelectedLocaleChanged(m_localeListener);
+  m_localeListener = -1;
 }
 
 void LocalizedLabel::Refresh() {

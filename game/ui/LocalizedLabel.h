@@ -1,7 +1,8 @@
 #pragma once
-// LocalizedLabel: a text that shows one entry of a string table in the selected language. The
-// lookup is a replaceable hook that the localisation service installs; until one is installed (or
-// when it finds nothing) the label shows the reference's fallback text, else its entry key.
+// LocalizedLabel: a text that shows one entry of a string table in the selected language, and
+// shows it again when the selected language changes. The entry comes from the game's string tables
+// (the active locale, then English); a test may install a lookup of its own instead. When nothing
+// answers, the label shows the reference's fallback text, else its entry key.
 
 #include <functional>
 #include <optional>
@@ -28,7 +29,8 @@ class LocalizedLabel final : public engine::MonoBehaviour {
   ENGINE_TYPE_NAME(LocalizedLabel)
   void Reflect(engine::Reflector& r) override;
 
-  // Installs the lookup (empty: none); labels refresh on their next SetReference or Refresh.
+  // Replaces the string tables by a lookup (empty: the string tables again); labels refresh on their
+  // next SetReference or Refresh.
   static void SetLookup(Lookup lookup);
   // The text of a reference now.
   static std::string Resolve(const LocalizedStringRef& reference);
@@ -43,8 +45,11 @@ class LocalizedLabel final : public engine::MonoBehaviour {
 
  protected:
   void Start() override { Refresh(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  int m_localeListener = -1;
   LocalizedStringRef m_reference;
   engine::Ref<engine::ui::Text> m_text;
 };

@@ -19,6 +19,7 @@
 #include "game/services/language/LanguageManager.h"
 #include "game/ui/LanguageSwitchKey.h"
 #include "game/ui/LocalizedFontSwitcher.h"
+#include "game/ui/LocalizedLabel.h"
 #include "game/ui/LocalizedTextMarker.h"
 #include "game/ui/LocalizedTexts.h"
 
@@ -97,6 +98,31 @@ TEST_F(LocalizedComponentsTest, StringEventsUpdateEveryLiveLabelInTheFrameOfTheS
   b.strings->SetStringReference("test", "start");
   b.go->SetActive(true);
   EXPECT_EQ(b.text->GetText(), "Start");
+}
+
+TEST_F(LocalizedComponentsTest, LabelsReadTheStringTablesAndFollowTheLanguage) {
+  Select("ja");
+  auto* go = engine::GameObject::Create("Label");
+  go->SetActive(false);
+  go->AddComponent<Text>();
+  auto* label = go->AddComponent<LocalizedLabel>();
+  label->SetReference({"test", "start", ""});
+  go->SetActive(true);
+  EXPECT_EQ(go->GetComponent<Text>()->GetText(), "スタート");
+  Write(m_world.DataDir() / "content/localization/test2/en.json", R"({"only": "English only"})");
+  label->SetReference({"test2", "only", ""});
+  EXPECT_EQ(go->GetComponent<Text>()->GetText(), "English only") << "a missing entry falls back to English";
+  label->SetReference({"test", "none", "Fallback"});
+  EXPECT_EQ(go->GetComponent<Text>()->GetText(), "Fallback");
+  label->SetReference({"test", "quit", ""});
+  go->SetActive(false);
+  Select("en");
+  go->SetActive(true);
+  EXPECT_EQ(go->GetComponent<Text>()->GetText(), "Quit") << "a change while off shows when on again";
+  Select("ja");
+  EXPECT_EQ(go->GetComponent<Text>()->GetText(), "終了");
+  engine::Object::DestroyImmediate(go);
+  Select("en");  // a destroyed label no longer listens
 }
 
 TEST_F(LocalizedComponentsTest, TheFontSwitcherTakesOverTheStringEventAndShowsTextOnlyInTheNewFont) {
