@@ -119,6 +119,9 @@ TEST_F(StageTest, RandomTriggersRollOncePerLoopFromTheThreshold) {
   state.OnStateEnter(*animator, info, 0);
   state.OnStateUpdate(*animator, info, 0);
   EXPECT_TRUE(state.m_fired);
+  // The prop's animator has no controller: the trigger it was told shows in its warning.
+  EXPECT_TRUE(m_world.HasLog(engine::LogType::Warning, "parameter 'a' does not exist")) << "a tie goes to the first";
+  EXPECT_FALSE(m_world.HasLog(engine::LogType::Warning, "parameter 'b'"));
   info.normalizedTime = 0.99f;
   state.m_triggers[0].m_roll = 7;  // a second roll in the same loop would overwrite it
   state.OnStateUpdate(*animator, info, 0);
