@@ -26,6 +26,7 @@
 #include "game/services/ranking/RankingManager.h"
 #include "game/services/ranking/SteamLocalRanking.h"
 #include "game/services/ranking/SteamRankingService.h"
+#include "game/services/save/SaveManager.h"
 #include "game/services/steam/SteamClientHost.h"
 #include "game/ui/ContentViews.h"
 #include "game/ui/PlatformTextTables.h"
@@ -225,6 +226,27 @@ TEST(RankingDisplayTest, TheMainMenuAndTheSplashShowTheirPictures) {
     shot = shoot("splash.png");
     EXPECT_GT(colours(*shot, splash.View->Image()), 4u);
     splash.ReleaseView();
+
+    // A mode's start view with the saved lineup's icons.
+    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
+    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
+    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
+    preload.GetResult();
+    Task<> save = SaveManager::Instance().LoadAsync({});
+    ASSERT_TRUE(world.StepUntil([&] { return save.IsCompleted(); }, 60));
+    save.GetResult();
+    Task<LoadedView<DualMenuView>> startLoad = ScreenViewExtensions::LoadViewAsync<DualMenuView>(
+        PlatformTextTables::ModeA().ModeAStartViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return startLoad.IsCompleted(); }, 60));
+    const LoadedView<DualMenuView> start = startLoad.GetResult();
+    world.Step();
+    start.View->SetValue(DualMenuFlagValue{true});
+    Task<> startOpen = start.View->PlayAsync(true, {});
+    world.Step(30);
+    shot = shoot("mode-start.png");
+    ASSERT_EQ(start.View->Icons().size(), 11u);
+    for (const auto& icon : start.View->Icons()) EXPECT_GT(colours(*shot, icon.Get()), 1u);
+    start.ReleaseView();
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
   RenderSystem::SetBackend(nullptr);
