@@ -39,11 +39,11 @@
 #include "game/ui/DisplayObjectViewer.h"
 #include "game/ui/ItemDataBinding.h"
 #include "game/ui/MenuListView.h"
+#include "game/ui/ScrollWidgets.h"
 
 namespace game {
 
 class ObjectMaster;
-class RectLayoutWidgets;
 
 // One laid-out cell; Object is null for a filler.
 struct GridSelectCell {
