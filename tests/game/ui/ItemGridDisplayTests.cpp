@@ -130,6 +130,23 @@ TEST(ItemGridDisplayTest, GroupsFillersAndLockedCardsInBlack) {
     EXPECT_NEAR(middle.g, 33, 3);
     EXPECT_NEAR(middle.b, 51, 3);
     EXPECT_EQ(grid->DetailCard()->ProgressText()->GetText(), "12/50");
+
+    // Down past the visible rows: fillers are passed over and the list scrolls to the selection.
+    const auto view = static_cast<ui::RectTransform*>(grid->ScrollList()->GetTransform())->GetWorldCorners();
+    for (int i = 0; i < 6; ++i) {
+      grid->MoveDown(sender, [] {});
+      world.Step(2);
+      ItemDataBinding* current = grid->CurrentCard();
+      ASSERT_NE(current, nullptr);
+      EXPECT_TRUE(current->IsShown()) << "row " << current->GridRow();
+      const auto at = static_cast<ui::RectTransform*>(current->GetTransform())->GetWorldCorners();
+      EXPECT_GE(at[0].y, view[0].y - 1) << "row " << current->GridRow() << " is in view";
+      EXPECT_LE(at[1].y, view[1].y + 1) << "row " << current->GridRow() << " is in view";
+    }
+    EXPECT_GT(grid->CurrentRow(), 5);
+    picture = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
+    ASSERT_TRUE(renderer->ReadPixels(*picture));
+    picture->WritePNG(std::filesystem::path(TM_SCREENSHOT_DIR) / "item-grid-scrolled.png");
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
   RenderSystem::SetBackend(nullptr);
