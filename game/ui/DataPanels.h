@@ -36,7 +36,6 @@ class DataInfoPanel final : public engine::MonoBehaviour, public IMenuView, publ
 
   static constexpr std::string_view PageTable = "dataviews";
   static constexpr std::string_view PageEntry = "page";
-  static constexpr std::string_view PageArgument = "page";
   static constexpr std::string_view PageTrigger = "Page";
 
   void SetData(std::string_view achievementId);
