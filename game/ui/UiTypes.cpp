@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/AnimatedPanels.h"
+#include "game/ui/AnimatorFlagPanel.h"
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/CommitHashText.h"
 #include "game/ui/CutsceneAttach.h"
@@ -44,6 +45,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ValueListView>("ValueListView");
   TypeRegistry::Register<game::WrappingListView>("WrappingListView");
   TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::SessionHud>("SessionHud");
+  TypeRegistry::Register<game::AnimatorFlagPanel>("AnimatorFlagPanel");
   TypeRegistry::Register<game::MenuPageA>("MenuPageA");
   TypeRegistry::Register<game::MenuPageB>("MenuPageB");
   TypeRegistry::Register<game::MenuPageC>("MenuPageC");
