@@ -23,7 +23,19 @@ int SoundApi::PlaySoundCue(std::string_view cueName, bool forceLoop, bool allowN
   return PlaySoundCue(cueName, {}, forceLoop, allowNewSlot);
 }
 
+namespace {
+SoundApi::PlayObserver& ObserverSlot() {
+  static SoundApi::PlayObserver observer;
+  static const bool reset = (engine::RegisterStaticReset([] { ObserverSlot() = nullptr; }), true);
+  (void)reset;
+  return observer;
+}
+}  // namespace
+
+void SoundApi::SetPlayObserver(PlayObserver observer) { ObserverSlot() = std::move(observer); }
+
 int SoundApi::PlaySoundCue(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot) {
+  if (const PlayObserver& observer = ObserverSlot()) observer(cueName, false);
   SoundManager* m = SoundManager::Instance();
   return m ? m->Play(cueName, trackName, forceLoop, allowNewSlot) : -1;
 }
@@ -52,6 +64,7 @@ bool SoundApi::IsAnySoundCuePlaying() {
 }
 
 int SoundApi::PlaySecondaryCue(std::string_view cueName, bool allowNewSlot) {
+  if (const PlayObserver& observer = ObserverSlot()) observer(cueName, true);
   SoundManager* m = SoundManager::Instance();
   return m ? m->PlaySecondary(cueName, allowNewSlot) : -1;
 }

@@ -119,6 +119,11 @@ struct SoundApi {
   static bool SoundFlag3();
   static void SetSoundFlag3(bool on);
 
+  // [Observer] Told of every cue play request (secondary true for the secondary list), before it is
+  // forwarded, with or without a manager; for tools and tests. Cleared when play starts.
+  using PlayObserver = std::function<void(std::string_view cueName, bool secondary)>;
+  static void SetPlayObserver(PlayObserver observer);
+
   // [Misc] An operation that completes at once (the duration is not used).
   static engine::Task<> CompletedAsync(float seconds = 0.0f);
   // A stored integer, 0 when play starts; only kept and read back.
