@@ -71,6 +71,10 @@ struct SoundApi {
   // The registry (empty without a manager).
   static const std::vector<SoundManager::EntryPtr>& CueSheets();
 
+  // [Trace] Called with the cue name of every SE, secondary and BGM play asked of the facade,
+  // before it is played (also without a manager); null to stop. Reset between tests.
+  static void SetPlayObserver(std::function<void(std::string_view cueName)> observer);
+
   // [Volume] Linear volume 0..1 to the group's mixer parameters.
   static void SetVolume1(float volume);
   static void SetVolume2(float volume);
@@ -118,11 +122,6 @@ struct SoundApi {
   static void SetSoundFlag2(bool on);
   static bool SoundFlag3();
   static void SetSoundFlag3(bool on);
-
-  // [Observer] Told of every cue play request (secondary true for the secondary list), before it is
-  // forwarded, with or without a manager; for tools and tests. Cleared when play starts.
-  using PlayObserver = std::function<void(std::string_view cueName, bool secondary)>;
-  static void SetPlayObserver(PlayObserver observer);
 
   // [Misc] An operation that completes at once (the duration is not used).
   static engine::Task<> CompletedAsync(float seconds = 0.0f);

@@ -93,10 +93,10 @@ class SessionUiBuilderTest : public ::testing::Test {
     hud = hudLoad.GetResult().View.Get();
     ASSERT_NE(hud, nullptr);
     throwLoop = engine::GameObject::Create("ThrowLoop")->AddComponent<ThrowPhaseController>();
-    SoundApi::SetPlayObserver([this](std::string_view cue, bool secondary) { cues.push_back(std::string(cue) + (secondary ? "*" : "")); });
+    SoundApi::SetPlayObserver([this](std::string_view cue) { cues.push_back(std::string(cue)); });
   }
   void TearDown() override {
-    SoundApi::SetPlayObserver({});
+    SoundApi::SetPlayObserver(nullptr);
     registry->Clear();
   }
 
@@ -259,7 +259,7 @@ TEST_F(SessionUiBuilderTest, TheVolumePanelsBackEntryTakesAClickAndRowThreePlays
   MenuViewExtensions::Select(hud->VolumePanel(), 3);
   cues.clear();
   Tap(Key::W);
-  EXPECT_EQ(cues, (std::vector<std::string>{std::string(SoundCueNames::Switch), std::string(SoundCueNames::VolumeCheck) + "*"}));
+  EXPECT_EQ(cues, (std::vector<std::string>{std::string(SoundCueNames::Switch), std::string(SoundCueNames::VolumeCheck)}));
   EXPECT_EQ(SaveManager::Instance().GetVolumeLevel3(), 40);
 
   hud->VolumePanel()->List()->GetItem(0).HandleSubmitEvent();  // a click on the back entry
