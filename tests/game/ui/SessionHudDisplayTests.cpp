@@ -111,6 +111,17 @@ TEST_F(SessionHudDisplayTest, BothHudsShowTheirCountersLineupAndTime) {
     EXPECT_NE(hud->LineupIcons()[static_cast<size_t>(i)]->GetSprite(), nullptr) << i;
   }
 
+  // A flying icon reaches its lineup slot.
+  hud->SetValue(LineupFlyValue{6});
+  world->StepSeconds(0.3f);
+  Shoot("hud-mode-a-flying");
+  world->StepSeconds(0.6f);
+  PositionBlendEffect* flying = nullptr;
+  for (PositionBlendEffect* icon : Part(hud, "IconPool")->GetGameObject()->GetComponentsInChildren<PositionBlendEffect>(false)) flying = icon;
+  ASSERT_NE(flying, nullptr);
+  const Vector3 slot = hud->LineupIcons()[6]->GetTransform()->Parent()->Position();
+  EXPECT_LT((flying->GetTransform()->Position() - slot).Magnitude(), 1.0f);
+
   // The pause menu over the HUD.
   Task<> pause = hud->PauseMenu()->PlayAsync(true, {});
   world->StepSeconds(0.4f);
