@@ -123,6 +123,8 @@ void SessionHud::OnDestroy() {
   m_chainCounter.reset();
   m_totalCounter.reset();
   m_iconPool.reset();
+  // The registry's records hold the in-session handlers, which hold this HUD: let go of it here.
+  m_registry.reset();
   MonoBehaviour::OnDestroy();
 }
 
