@@ -12,6 +12,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/testing/TestWorld.h"
 #include "game/audio/SoundApi.h"
 #include "game/audio/SoundCueNames.h"
@@ -20,6 +21,7 @@
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/services/save/SaveManager.h"
 #include "game/ui/AnimatorFlagPanel.h"
+#include "game/ui/LocalizedLabel.h"
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/ScreenViewExtensions.h"
 #include "game/ui/SessionHud.h"
@@ -155,6 +157,24 @@ TEST_F(SessionHudTest, LineupIconsFollowTheSavedLineupAndRowsOutsideTheTableLeav
   world.StepSeconds(3.1f);
   EXPECT_EQ(hud->IconPool()->Count(), 10);
   EXPECT_THROW(hud->SetValue(LineupPulseValue{11}), engine::ArgumentOutOfRangeException);
+}
+
+TEST_F(SessionHudTest, EveryLabelOfBothHudsHasItsTextInEveryLanguage) {
+  const auto& locales = engine::LocalizationSettings::AvailableLocales();
+  ASSERT_EQ(locales.size(), 11u);
+  for (const std::string& key : {PlatformTextTables::ModeA().ModeAHudKey, PlatformTextTables::ModeB().ModeBHudKey}) {
+    SessionHud* hud = LoadHud<SessionHud>(key);
+    ASSERT_NE(hud, nullptr);
+    const auto labels = hud->GetGameObject()->GetComponentsInChildren<LocalizedLabel>(true);
+    EXPECT_GE(labels.size(), 19u) << key;
+    for (const LocalizedLabel* label : labels) {
+      const LocalizedStringRef& ref = label->Reference();
+      for (const engine::Locale& locale : locales) {
+        const std::optional<std::string> text = engine::LocalizationSettings::FindEntry(ref.m_table, ref.m_entry, locale.Code);
+        EXPECT_TRUE(text && !text->empty()) << ref.m_entry << " in " << locale.Code;
+      }
+    }
+  }
 }
 
 TEST_F(SessionHudTest, TheRemainingTimeShowsTheSecondsOfItsOwnWholeSecond) {
