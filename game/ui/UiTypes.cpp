@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/AnimatedPanels.h"
+#include "game/ui/AnimatorFlagPanel.h"
 #include "game/ui/ContentViews.h"
 #include "game/ui/RankingBoardView.h"
 #include "game/ui/RankingRows.h"
@@ -18,6 +19,7 @@
 #include "game/ui/AnimatedMenuPanel.h"
 #include "game/ui/DisplayObjectViewer.h"
 #include "game/ui/MenuPages.h"
+#include "game/ui/OptionsViews.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
 #include "game/ui/TweenPanel.h"
@@ -54,6 +56,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ValueListView>("ValueListView");
   TypeRegistry::Register<game::WrappingListView>("WrappingListView");
   TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::SessionHud>("SessionHud");
+  TypeRegistry::Register<game::AnimatorFlagPanel>("AnimatorFlagPanel");
   TypeRegistry::Register<game::AddressableContentPanel>("AddressableContentPanel");
   TypeRegistry::Register<game::DualMenuView>("DualMenuView");
   TypeRegistry::Register<game::TimelineVideoPanel>("TimelineVideoPanel");
@@ -89,6 +93,10 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::LineupListView>("LineupListView");
   TypeRegistry::Register<game::ItemPreviewView>("ItemPreviewView");
   TypeRegistry::Register<game::FrameDelayListView>("FrameDelayListView");
+  TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
+  TypeRegistry::Register<game::OptionsView>("OptionsView");
+  TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
+  TypeRegistry::Register<game::DesktopOptionsView>("DesktopOptionsView");
 }
 
 }  // namespace engine
