@@ -17,6 +17,16 @@ States Then(States head, const States& tail) {
   return head;
 }
 
+// The trace without the opening movie, which the play entry runs first (its seen flag is never set
+// on a new data folder by the movie's stand-in).
+States ScreensOf(const e2e::GameRun& run) {
+  States out;
+  for (const std::string& s : run.states) {
+    if (s.rfind("Movie", 0) != 0) out.push_back(s);
+  }
+  return out;
+}
+
 void ExpectClean(const e2e::GameRun& run) {
   EXPECT_EQ(run.CountPrefix("[Exception]"), 0);
   EXPECT_EQ(run.CountPrefix("[Error]"), 0);
@@ -43,7 +53,7 @@ TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
                              Key(20, "escape") + Key(22, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.states, Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
                                     "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }
@@ -52,8 +62,9 @@ TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
   const std::string script = Key(10, "enter") + Key(12, "enter") + Key(14, "space");
   const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1200");
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_GE(run.states.size(), Boot.size() + 1);
-  EXPECT_EQ(States(run.states.begin(), run.states.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
+  const States screens = ScreensOf(run);
+  ASSERT_GE(screens.size(), Boot.size() + 1);
+  EXPECT_EQ(States(screens.begin(), screens.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
   // The play lasts until the run stops: its throw loop ends then, before any second front end.
   size_t loopEnd = run.lines.size(), secondFrontEnd = run.lines.size();
   int frontEnds = 0;
