@@ -6,6 +6,7 @@
 #include "engine/core/Reflector.h"
 #include "game/debugconsole/BuiltInModules.h"
 #include "game/debugconsole/DebugConsoleHost.h"
+#include "game/debugconsole/LogCapture.h"
 
 namespace game::debugconsole {
 
@@ -30,6 +31,8 @@ void DebugConsoleBootstrap::Initialize() {
   if (m_initialized) return;
   m_initialized = true;
   GetGameObject()->SetActive(false);
+  // The log window shows what was logged since the console started, not only since it was opened.
+  LogCapture::Instance();
   DebugConsoleHost::Instance()->AddPage([](DebugMenuBuilder&) {});
   m_modules = DiscoverModules();
   for (const auto& module : m_modules) module->SetupOnce(*this);
