@@ -80,9 +80,8 @@ void SearchableDropdown::OnListChoice(int value) {
   engine::ui::Dropdown* dropdown = m_dropdown.Get();
   if (!dropdown) return;
   const auto& options = dropdown->Options();
-  if (value < 0 || value >= static_cast<int>(options.size())) {
-    throw engine::ArgumentOutOfRangeException("SearchableDropdown: the dropdown has no option " + std::to_string(value));
-  }
+  // A dropdown without options when the widget starts has nothing to choose.
+  if (value < 0 || value >= static_cast<int>(options.size())) return;
   m_suppressNextChange = true;
   if (m_inputField) m_inputField->SetText(options[static_cast<size_t>(value)].m_Text);
 }
