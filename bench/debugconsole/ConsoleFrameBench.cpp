@@ -32,6 +32,7 @@ void BM_ConsoleClosedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleClosedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Arg 0: the whole frame with the logging threads; 1: the console's frame alone after they logged.
 void BM_ConsoleOpenThousandMessagesFromFourThreads(benchmark::State& state) {
   engine::testing::TestWorld world;
   engine::Log::SetStderrSink(false);
@@ -40,7 +41,9 @@ void BM_ConsoleOpenThousandMessagesFromFourThreads(benchmark::State& state) {
   world.Step(10);
   manager->Show();
   world.Step(10);
+  const bool frameOnly = state.range(0) == 1;
   for (auto _ : state) {
+    if (frameOnly) state.PauseTiming();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
       threads.emplace_back([] {
@@ -48,10 +51,11 @@ void BM_ConsoleOpenThousandMessagesFromFourThreads(benchmark::State& state) {
       });
     }
     for (auto& th : threads) th.join();
+    if (frameOnly) state.ResumeTiming();
     world.Step();
   }
   engine::Log::SetStderrSink(true);
 }
-BENCHMARK(BM_ConsoleOpenThousandMessagesFromFourThreads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConsoleOpenThousandMessagesFromFourThreads)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
