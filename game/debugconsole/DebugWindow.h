@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflector.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -15,6 +17,12 @@
 #include "engine/ui/Text.h"
 
 namespace game::debugconsole {
+
+// A window prefab as a serialisable record.
+struct DebugWindowPrefabData {
+  engine::Ref<engine::GameObject> m_prefab;
+  void Reflect(engine::Reflector& r) { r.Field("m_prefab", m_prefab); }
+};
 
 class DebugWindowTab final : public engine::MonoBehaviour {
  public:

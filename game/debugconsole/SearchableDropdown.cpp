@@ -35,7 +35,7 @@ void SearchableDropdown::Reflect(engine::Reflector& r) {
   r.Field("m_noMatch", m_noMatch);
 }
 
-void SearchableDropdown::Start() {
+void SearchableDropdown::Awake() {
   engine::Ref<SearchableDropdown> self(this);
   if (engine::ui::InputField* field = m_inputField.Get()) {
     engine::rx::AddTo(engine::ui::OnValueChangedAsObservable(*field).Subscribe([self](const std::string& t) {

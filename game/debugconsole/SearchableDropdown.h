@@ -45,7 +45,9 @@ class SearchableDropdown final : public engine::MonoBehaviour {
   engine::Ref<engine::GameObject> m_noMatch;
 
  protected:
-  void Start() override;
+  // Subscribes before a caller sets the options, so the dropdown's first value (of no options)
+  // chooses nothing and a chosen text set later stays.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -66,6 +66,12 @@ struct MenuFixture {
     builder->m_inputFieldPrefab = RowTemplate<engine::ui::InputField>("Input");
     builder->m_dropdownPrefab = RowTemplate<engine::ui::Dropdown>("Dropdown");
     builder->m_labelPrefab = RowTemplate<engine::ui::Text>("Label");
+    engine::GameObject* search = MakeBox("Search", templates, {300, 30});
+    search->AddComponent<DebugMenuItem>();
+    auto* widget = search->AddComponent<SearchableDropdown>();
+    widget->m_inputField = MakeBox("Field", search, {100, 30})->AddComponent<engine::ui::InputField>();
+    widget->m_dropdown = MakeBox("Dropdown", search, {100, 30})->AddComponent<engine::ui::Dropdown>();
+    builder->m_searchableDropdownPrefab = search;
     builder->ResetToRoot();
   }
 };

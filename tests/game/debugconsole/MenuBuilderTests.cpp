@@ -188,6 +188,17 @@ TEST_F(MenuBuilderTest, AGroupHeaderClickFoldsItsRows) {
   EXPECT_TRUE(line->ActiveSelf());
 }
 
+TEST_F(MenuBuilderTest, ASearchableDropdownRowKeepsItsChosenTextAndReportsOnlyChoices) {
+  std::vector<int> reported;
+  auto row = builder.AddSearchableDropdown("find", 2, {"alpha", "beta", "gamma"}, [&](int i) { reported.push_back(i); });
+  world.Step(2);
+  EXPECT_EQ(row->Control->m_inputField->GetText(), "gamma");
+  EXPECT_TRUE(reported.empty());
+  row->Control->m_inputField->SetText("beta");
+  EXPECT_EQ(reported, std::vector<int>{1});
+  EXPECT_THROW(builder.AddSearchableDropdown("bad", 5, {"a"}, {}), engine::ArgumentOutOfRangeException);
+}
+
 TEST_F(MenuBuilderTest, ARowKindWithoutPrefabFailsAndAddsNothing) {
   EXPECT_THROW(builder.AddSwitch("off", "on", false, {}), engine::NullReferenceException);
   EXPECT_TRUE(Items().empty());
