@@ -3,12 +3,16 @@
 #include "engine/input/Mouse.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputSystemUIInputModule.h"
 #include "game/debugconsole/ConsoleTrigger.h"
 #include "game/debugconsole/DateTimeEditor.h"
 #include "game/debugconsole/DebugToggleSwitch.h"
 #include "game/debugconsole/DebugWindowManager.h"
 #include "game/debugconsole/NumberSpinner.h"
+#include "game/debugconsole/ResizablePanel.h"
 #include "game/debugconsole/SearchableDropdown.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -199,6 +203,61 @@ TEST(EventPassThroughSwipe, ALeftSwipeClosesAndAMostlyVerticalDragDoesNothing) {
   EXPECT_EQ(opened, 1);
   o->Dispose();
   c->Dispose();
+}
+
+TEST_F(WidgetTest, TheNoticePanelSlidesUpWaitsAndSlidesBackOncePerReset) {
+  GameObject* go = MakeBox("Notice", canvas, {400, 80});
+  auto* panel = go->AddComponent<ResizablePanel>();
+  panel->m_rect = Rt(go);
+  world.Step();
+  EXPECT_THROW(panel->Set("t", "b", 0), engine::ArgumentOutOfRangeException);  // no icons
+  panel->Reset({1280, 720});
+  EXPECT_FALSE(go->ActiveSelf());
+  EXPECT_EQ(panel->m_rect->AnchoredPosition(), (engine::Vector2{440, -400}));
+  auto show = panel->ShowForAsync(1000, {});
+  EXPECT_TRUE(go->ActiveSelf());
+  EXPECT_THROW(panel->ShowForAsync(10, {}).GetResult(), engine::InvalidOperationException);
+  world.StepSeconds(0.6f);
+  EXPECT_EQ(panel->m_rect->AnchoredPosition(), (engine::Vector2{440, -320}));
+  world.StepSeconds(1.7f);
+  EXPECT_TRUE(show.IsCompleted());
+  EXPECT_FALSE(go->ActiveSelf());
+  EXPECT_EQ(panel->m_rect->AnchoredPosition(), (engine::Vector2{440, -400}));
+}
+
+TEST(EventPassThroughForwarding, WhileClosedAClickReachesTheButtonRightBelow) {
+  engine::testing::TestWorld world;
+  engine::Mouse& mouse = engine::ScriptedInput::AddMouse();
+  GameObject* es = GameObject::Create("EventSystem");
+  es->AddComponent<engine::ui::EventSystem>();
+  es->AddComponent<engine::ui::InputSystemUIInputModule>();
+  GameObject* canvas = MakeCanvas()->GetGameObject();
+  canvas->AddComponent<engine::ui::GraphicRaycaster>();
+  GameObject* below = MakeBox("Below", canvas, {100, 100});
+  below->AddComponent<engine::ui::Image>();
+  int clicks = 0;
+  below->AddComponent<engine::ui::Button>()->OnClick().AddListener([&] { ++clicks; });
+  GameObject* strip = MakeBox("Strip", canvas, {100, 100});
+  strip->AddComponent<engine::ui::Image>()->SetColor({0, 0, 0, 0});
+  auto* pass = strip->AddComponent<EventPassThrough>();
+  auto click = [&] {
+    engine::ScriptedInput::MoveMouse(mouse, {960, 540});  // the centre of the 1920x1080 canvas
+    world.Step();
+    engine::ScriptedInput::Press(mouse.LeftButton());
+    world.Step();
+    engine::ScriptedInput::Release(mouse.LeftButton());
+    world.Step();
+  };
+  click();
+  EXPECT_EQ(clicks, 1);
+
+  GameObject* managerObject = MakeUi("Manager", canvas);
+  managerObject->SetActive(false);  // not started: open, as made
+  auto* manager = managerObject->AddComponent<DebugWindowManager>();
+  pass->Setup(manager);
+  ASSERT_TRUE(manager->IsOpen());
+  click();
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
