@@ -6,6 +6,11 @@
 
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes its allocator has handed out.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace engine {
 
 std::string SystemInfo::OperatingSystem() {
@@ -32,8 +37,13 @@ std::string SystemInfo::DeviceName() {
 }
 
 uint64_t SystemInfo::MallocBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator serves malloc and reports nothing to mallinfo2.
+  return static_cast<uint64_t>(__sanitizer_get_current_allocated_bytes());
+#else
   const struct mallinfo2 info = ::mallinfo2();
   return static_cast<uint64_t>(info.uordblks) + static_cast<uint64_t>(info.hblkhd);
+#endif
 }
 
 const char* SystemInfo::DeviceTypeName(engine::DeviceType type) {

@@ -18,7 +18,8 @@ class SystemInfo {
   static std::string DeviceModel();
   // The host name.
   static std::string DeviceName();
-  // Bytes the C heap has handed out and not taken back (mallinfo2: small blocks and mapped ones).
+  // Bytes the C heap has handed out and not taken back (mallinfo2: small blocks and mapped ones;
+  // under the address sanitizer, its allocator's count).
   static uint64_t MallocBytesInUse();
   // "Unknown", "Handheld", "Console", "Desktop".
   static const char* DeviceTypeName(engine::DeviceType type);

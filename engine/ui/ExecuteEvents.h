@@ -2,7 +2,8 @@
 // ExecuteEvents: delivers an event to the handlers of one interface on a game object.
 //   ExecuteEvents::Execute<ISubmitHandler>(go, data, &ISubmitHandler::OnSubmit);
 // Execute calls every enabled, active component of go that implements the interface and returns
-// whether there was one; ExecuteHierarchy walks up from go to the first object that has one.
+// whether there was one; ExecuteHierarchy walks up from go to the first object that has one;
+// GetHandler gives one handler of a kind on go itself.
 // A handler that throws is logged and the others still run.
 
 #include "engine/core/GameObject.h"
@@ -31,6 +32,18 @@ class ExecuteEvents {
       }
     }
     return any;
+  }
+
+  // The first enabled, active handler of kind H on go itself (null when it has none).
+  template <class H>
+  static H* GetHandler(GameObject* go) {
+    if (!go || go->IsDestroyed()) return nullptr;
+    for (const auto& c : go->Components()) {
+      Component* raw = c.Raw();
+      if (raw->IsDestroyed() || !raw->IsActiveAndEnabled()) continue;
+      if (H* handler = dynamic_cast<H*>(raw)) return handler;
+    }
+    return nullptr;
   }
 
   // The first object from go up that can handle H (null when none).

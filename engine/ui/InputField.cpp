@@ -46,6 +46,7 @@ void InputField::Reflect(Reflector& r) {
   r.Field("m_Text", m_text);
   r.Field("m_CharacterLimit", m_characterLimit);
   r.Field("m_ReadOnly", m_readOnly);
+  r.Field("m_KeyboardType", m_keyboardType);
   r.Field("m_OnValueChanged", m_onValueChanged);
   r.Field("m_OnEndEdit", m_onEndEdit);
   r.Field("m_OnSubmit", m_onSubmit);

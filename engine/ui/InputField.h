@@ -14,6 +14,10 @@
 
 namespace engine::ui {
 
+// The on-screen keyboard a field asks for on touch devices (no such keyboard here: kept for the
+// field's users).
+enum class TouchScreenKeyboardType { Default = 0, ASCIICapable = 1, NumbersAndPunctuation = 2, URL = 3, NumberPad = 4 };
+
 class InputField final : public Selectable,
                          public IPointerClickHandler,
                          public ISubmitHandler,
@@ -27,6 +31,8 @@ class InputField final : public Selectable,
   void SetTextWithoutNotify(std::string_view text);
   int CharacterLimit() const noexcept { return m_characterLimit; }
   void SetCharacterLimit(int limit);
+  TouchScreenKeyboardType KeyboardType() const noexcept { return m_keyboardType; }
+  void SetKeyboardType(TouchScreenKeyboardType type) noexcept { m_keyboardType = type; }
   bool ReadOnly() const noexcept { return m_readOnly; }
   void SetReadOnly(bool value) { m_readOnly = value; }
   Text* TextComponent() const noexcept { return m_textComponent.Get(); }
@@ -64,6 +70,7 @@ class InputField final : public Selectable,
   std::string m_text;
   int m_characterLimit = 0;
   bool m_readOnly = false;
+  TouchScreenKeyboardType m_keyboardType = TouchScreenKeyboardType::Default;
   Event<std::string> m_onValueChanged;
   Event<std::string> m_onEndEdit;
   Event<std::string> m_onSubmit;

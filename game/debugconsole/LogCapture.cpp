@@ -1,5 +1,6 @@
 #include "game/debugconsole/LogCapture.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace game::debugconsole {
@@ -29,6 +30,16 @@ std::vector<LogEntry> LogCapture::Entries() const {
   std::vector<LogEntry> out;
   out.reserve(m_entries.size());
   for (size_t i = 0; i < m_entries.size(); ++i) out.push_back(m_entries[(m_head + i) % m_entries.size()]);
+  return out;
+}
+
+std::vector<LogEntry> LogCapture::Newest(size_t count) const {
+  std::lock_guard lock(m_lock);
+  const size_t size = m_entries.size();
+  const size_t n = std::min(count, size);
+  std::vector<LogEntry> out;
+  out.reserve(n);
+  for (size_t i = size - n; i < size; ++i) out.push_back(m_entries[(m_head + i) % size]);
   return out;
 }
 

@@ -33,6 +33,8 @@ class LogCapture {
 
   // A copy of the entries, oldest first, taken under the capture's lock.
   std::vector<LogEntry> Entries() const;
+  // A copy of the newest count entries (fewer when fewer are kept), oldest first.
+  std::vector<LogEntry> Newest(size_t count) const;
   size_t Count() const;
 
   // Stack-trace line prefixes to strip from the top of each captured trace (none by default).

@@ -106,10 +106,10 @@ void LogView::Refresh() {
   for (auto& row : m_rows) {
     if (row) row->GetGameObject()->SetActive(false);
   }
-  const std::vector<LogEntry> entries = LogCapture::Instance().Entries();
+  // Only the rows shown are copied out of the capture (it may hold thousands).
   const size_t limit = m_maxRows > 0 ? static_cast<size_t>(m_maxRows) : 0;
-  const size_t skip = entries.size() > limit ? entries.size() - limit : 0;
-  for (size_t i = skip; i < entries.size(); ++i) {
+  const std::vector<LogEntry> entries = LogCapture::Instance().Newest(limit);
+  for (size_t i = 0; i < entries.size(); ++i) {
     const LogEntry& entry = entries[i];
     LogRow* row = GetRow();
     std::string text = entry.Message;

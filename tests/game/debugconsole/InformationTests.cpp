@@ -27,9 +27,6 @@ TEST(BuildInfo, TheBuildWritesVersionCommitTimeAndPreset) {
 TEST(SystemInfo, MallocBytesFollowTheHeap) {
   EXPECT_FALSE(engine::SystemInfo::DeviceName().empty());
   EXPECT_FALSE(engine::SystemInfo::OperatingSystem().empty());
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's allocator reports nothing to mallinfo2";
-#endif
   const uint64_t before = engine::SystemInfo::MallocBytesInUse();
   auto block = std::make_unique<char[]>(8 << 20);
   block[0] = 1;
