@@ -81,6 +81,8 @@ class InPlayState : public RootFlowState,
   void OnChainStep(int32_t level) override;
   void OnChainInfo(const ChainInfo& info) override;
   void OnScoreChanged(int32_t score) override;
+  // The throw loop's per-throw signal: a throw line after every ThrowsPerEvent + 1 throws without a merge.
+  void OnThrow();
 
   // Readouts of the current run (tests, presentation).
   PlayStatsTracker* Stats() const noexcept { return m_stats.get(); }
@@ -120,7 +122,6 @@ class InPlayState : public RootFlowState,
   static void SignalTopKindStage(IMergeEvent* e, InPlayState* self);
   static void CollectTopKindMerge(IMergeEvent* e, InPlayState* self);
   static void ShowStartCaption(InPlayState* self);
-  void OnThrow();
   void StartThrowSubscription();
   void StartStartCallback();
   void ShowCaption(std::string_view text);
