@@ -11,7 +11,6 @@
 //   TopKindNotice       an object row to show in the top-kind popup
 //   RemainingTimeValue  the seconds left (mode B)
 //   BonusSecondsValue   the seconds added (mode B)
-//   DualMenuFlagValue   which of a dual menu's two lists is active (true the first)
 
 #include <cstdint>
 
@@ -61,8 +60,4 @@ struct RemainingTimeValue {
 struct BonusSecondsValue {
   int32_t Seconds = 0;
 };
-struct DualMenuFlagValue {
-  bool FirstActive = false;
-};
-
 }  // namespace game

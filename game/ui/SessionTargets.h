@@ -1,19 +1,14 @@
 #pragma once
-// What the in-session user interface needs of three of its targets beyond MenuListView, so that
+// What the in-session user interface needs of two of its targets beyond MenuListView, so that
 // SessionUiBuilder reaches them whatever their concrete views:
 //   ILineupTarget     the lineup panel: its close button, the entry last submitted (the detail
 //                     panel is placed at it) and the saved lineup entry at its current index
 //                     (0 when empty, 2147483647 past the saved lineup)
 //   IItemPreviewTarget the detail panel: shows an object row next to a world position
-//   IInfoTarget       the information view (a dual menu): which list shows (IValueView of
-//                     DualMenuFlagValue), its back entry, and a handler added to both lists
 
 #include "engine/core/Vector3.h"
 #include "engine/ui/Button.h"
-#include "game/ui/ButtonMenuItem.h"
-#include "game/ui/HudValues.h"
 #include "game/ui/MenuItem.h"
-#include "game/ui/ViewInterfaces.h"
 
 namespace game {
 
@@ -30,12 +25,6 @@ class IItemPreviewTarget {
  public:
   virtual ~IItemPreviewTarget() = default;
   virtual void ShowItem(int rowIndex, const engine::Vector3& position) = 0;
-};
-
-class IInfoTarget : public IValueView<DualMenuFlagValue> {
- public:
-  virtual ButtonMenuItem* BackEntry() const = 0;
-  virtual void AttachHandler(MenuItem::Listener handler) = 0;
 };
 
 }  // namespace game

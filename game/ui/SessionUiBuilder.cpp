@@ -13,6 +13,7 @@
 #include "game/audio/SoundApi.h"
 #include "game/audio/SoundCueNames.h"
 #include "game/gameplay/ThrowPhaseController.h"
+#include "game/ui/ContentViews.h"
 #include "game/ui/IPlaySessionControl.h"
 #include "game/ui/InteractionRegistry.h"
 #include "game/ui/MenuItemBuilder.h"
@@ -226,7 +227,7 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
   Builder::Begin(ButtonAt(pause, 3, "pause menu"), &hud)
       .OnSubmit([](SessionHud*) { SoundApi::PlaySoundCue(SoundCueNames::Select, false); })
       .OnSubmit([](SessionHud* h) {
-        if (auto* info = dynamic_cast<IInfoTarget*>(h->InfoView())) info->SetValue(DualMenuFlagValue{false});
+        if (auto* info = dynamic_cast<DualMenuView*>(h->InfoView())) info->SetValue(DualMenuFlagValue{false});
       })
       .OnSubmit([s](SessionHud* h) { s->Go(h->InfoView(), [s] { MenuViewExtensions::Reselect(s->Hud->InfoView()); }); });
   Builder::Begin(ButtonAt(pause, 4, "pause menu"), &hud)
@@ -252,23 +253,21 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
       .OnSubmit([s](SessionHud* h) { s->Go(h->PauseMenu()); });
 
   // 8 to 12 load the information view; its loaded instance is released however the build ends.
-  LoadedView<MenuListView> loaded;
+  LoadedView<DualMenuView> loaded;
   std::exception_ptr failure;
   try {
-    loaded = co_await ScreenViewExtensions::LoadViewAsync<MenuListView>(infoViewKey, token);
-    MenuListView& source = Required(loaded.View.Get(), "information view (its prefab has no MenuListView)");
-    auto* sourceInfo = dynamic_cast<IInfoTarget*>(&source);
-    if (!sourceInfo) throw engine::InvalidCastException("SessionUiBuilder: the information view is not a dual menu");
-    sourceInfo->SetValue(DualMenuFlagValue{false});
+    loaded = co_await ScreenViewExtensions::LoadViewAsync<DualMenuView>(infoViewKey, token);
+    DualMenuView& source = Required(loaded.View.Get(), "information view (its prefab has no DualMenuView)");
+    source.SetValue(DualMenuFlagValue{false});
 
-    MenuListView* clone = engine::Instantiate(&source, hud.InfoViewParent(), false);
+    DualMenuView* clone = engine::Instantiate(&source, hud.InfoViewParent(), false);
     if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(clone->GetTransform())) {
       rect->SetPivot(engine::Vector2(0.5f, 0.5f));
       rect->SetLocalPosition(engine::Vector3(0, 0, 0));
       rect->SetLocalScale(engine::Vector3(1, 1, 1));
     }
     hud.SetInfoView(clone);
-    auto* info = dynamic_cast<IInfoTarget*>(clone);
+    DualMenuView* info = clone;
     const Item infoBack = Guarded(s, [s](MenuItem*) { s->Back(s->Hud->PauseMenu(), SoundCueNames::Decide); });
     Register(registry, clone, empty, infoBack, {}, {}, infoBack, token, {}, {}, {});
     if (ButtonMenuItem* back = info->BackEntry()) {
@@ -288,7 +287,7 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
     });
 
     // 13. Every target starts closed.
-    for (MenuListView* target : {&play, &lineup, &detail, &pause, &volume, clone, &popup}) co_await target->PlayAsync(false, token);
+    for (MenuListView* target : {&play, &lineup, &detail, &pause, &volume, static_cast<MenuListView*>(clone), &popup}) co_await target->PlayAsync(false, token);
 
     // 14, 15. The play first; input 0.5 s later.
     s->Go(&play, [s] {

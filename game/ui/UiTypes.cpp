@@ -22,6 +22,12 @@
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
 #include "game/ui/TweenPanel.h"
+#include "game/ui/CollectionCountText.h"
+#include "game/ui/DataListViews.h"
+#include "game/ui/DataPanels.h"
+#include "game/ui/GridSelectView.h"
+#include "game/ui/SpawnedListView.h"
+#include "game/ui/ViewLinkTable.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
 namespace engine {
@@ -77,6 +83,15 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ItemDataBinding>("ItemDataBinding");
   TypeRegistry::Register<game::CutsceneAttach>("CutsceneAttach");
   TypeRegistry::Register<game::TargetFollowMarker>("TargetFollowMarker");
+  TypeRegistry::Register<game::GridSelectView>("GridSelectView");
+  TypeRegistry::Register<game::SpawnedListView>("SpawnedListView");
+  TypeRegistry::Register<game::ViewLinkTable>("ViewLinkTable");
+  TypeRegistry::Register<game::CollectionCountText>("CollectionCountText");
+  TypeRegistry::Register<game::DataInfoPanel>("DataInfoPanel");
+  TypeRegistry::Register<game::RelayMenuPanel>("RelayMenuPanel");
+  TypeRegistry::Register<game::LineupListView>("LineupListView");
+  TypeRegistry::Register<game::ItemPreviewView>("ItemPreviewView");
+  TypeRegistry::Register<game::FrameDelayListView>("FrameDelayListView");
 }
 
 }  // namespace engine
