@@ -19,6 +19,7 @@
 #include "game/ui/AnimatedMenuPanel.h"
 #include "game/ui/DisplayObjectViewer.h"
 #include "game/ui/MenuPages.h"
+#include "game/ui/OptionsViews.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
 #include "game/ui/TweenPanel.h"
@@ -92,6 +93,10 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::LineupListView>("LineupListView");
   TypeRegistry::Register<game::ItemPreviewView>("ItemPreviewView");
   TypeRegistry::Register<game::FrameDelayListView>("FrameDelayListView");
+  TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
+  TypeRegistry::Register<game::OptionsView>("OptionsView");
+  TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
+  TypeRegistry::Register<game::DesktopOptionsView>("DesktopOptionsView");
 }
 
 }  // namespace engine
