@@ -13,19 +13,19 @@ int32_t& StoredValueSlot() {
   (void)reset;
   return value;
 }
-std::function<void(std::string_view)>& PlayObserver() {
+std::function<void(std::string_view)>& NameObserver() {
   static std::function<void(std::string_view)> observer;
-  static const bool reset = (engine::RegisterStaticReset([] { PlayObserver() = nullptr; }), true);
+  static const bool reset = (engine::RegisterStaticReset([] { NameObserver() = nullptr; }), true);
   (void)reset;
   return observer;
 }
 void NotePlay(std::string_view cueName) {
-  if (const auto& observer = PlayObserver()) observer(cueName);
+  if (const auto& observer = NameObserver()) observer(cueName);
 }
 }  // namespace
 
 void SoundApi::SetPlayObserver(std::function<void(std::string_view cueName)> observer) {
-  PlayObserver() = std::move(observer);
+  NameObserver() = std::move(observer);
 }
 
 int SoundApi::PlaySoundCue(std::string_view cueName, bool allowNewSlot) {

@@ -33,7 +33,6 @@
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/IAnimatedView.h"
 #include "game/ui/MenuListController.h"
-#include "game/ui/HudValues.h"
 #include "game/ui/MenuListView.h"
 #include "game/ui/ViewInterfaces.h"
 
@@ -71,6 +70,10 @@ class AddressableContentPanel final : public MenuPanel {
   engine::AsyncOperationHandle<engine::Sprite> m_handleA, m_handleB, m_handleC;
 };
 
+// Which list of a DualMenuView is active: true the first.
+struct DualMenuFlagValue {
+  bool Value = false;
+};
 
 class DualMenuView final : public MenuListView, public IValueView<DualMenuFlagValue> {
  public:
@@ -80,7 +83,7 @@ class DualMenuView final : public MenuListView, public IValueView<DualMenuFlagVa
   // Adds handler as one entry to both lists and rebinds their item events.
   void AttachHandler(MenuItem::Listener handler);
   // Chooses the active list, closes the other and shows it.
-  void SetValue(const DualMenuFlagValue& value) override { SetActiveMenu(value.FirstActive); }
+  void SetValue(const DualMenuFlagValue& value) override { SetActiveMenu(value.Value); }
   void SetActiveMenu(bool first);
   // Commands go to the active list: 0 show, 1 close, 2 reset, 3 select (no cue), 5 submit.
   // NullReferenceException before the active list is chosen.
