@@ -12,7 +12,7 @@
 #include "engine/task/Waits.h"
 #include "game/audio/SoundCueNames.h"
 #include "game/framework/Sequencer.h"
-#include "game/modes/ModeCues.h"
+#include "game/audio/SoundApi.h"
 #include "game/modes/ModeStateSupport.h"
 #include "game/ui/AnimatedPanels.h"
 #include "game/ui/AwaitViewAsync.h"
@@ -24,22 +24,22 @@
 namespace game {
 
 template <class TSelf, class TPlaySession, bool ReselectFirst>
-class ContinueMenuStateBase : public RootFlowState, public IFlowReceiver<ITweenPanel>, public IFlowReceiver<ModeViewAnchor> {
+class ContinueMenuStateBase : public RootFlowState, public IFlowReceiver<ITweenPanel>, public ScreenAnchor {
  public:
   void Receive(ITweenPanel* panel) override { m_panel = panel; }
-  void Receive(ModeViewAnchor* anchor) override { m_viewRoot = anchor; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
     ViewRunGuard<ContinueMenuPanel> run(
-        co_await ScreenViewExtensions::LoadViewAsync<ContinueMenuPanel>(TSelf::ViewKey(), ViewParent(m_viewRoot), token));
+        co_await ScreenViewExtensions::LoadViewAsync<ContinueMenuPanel>(TSelf::ViewKey(), AnchorTransform(), token));
     ContinueMenuPanel& view = run.Get();
+    view.Open();  // pointer clicks reach the entries
     co_await AwaitViewAsync(&view, true, token);
     TSelf* self = static_cast<TSelf*>(this);
     MenuItemBuilder<TSelf*>::Begin(ButtonEntry(view.MenuList(), 0), self)
-        .OnSubmit([](TSelf*) { ModeCues::Play(SoundCueNames::Select); })
+        .OnSubmit([](TSelf*) { SoundApi::PlaySoundCue(SoundCueNames::Select); })
         .OnSubmit([](TSelf* s) { s->Flow()->template ChangeState<TPlaySession>(); });
     MenuItemBuilder<TSelf*>::Begin(ButtonEntry(view.MenuList(), 1), self)
-        .OnSubmit([](TSelf*) { ModeCues::Play(SoundCueNames::Select); })
+        .OnSubmit([](TSelf*) { SoundApi::PlaySoundCue(SoundCueNames::Select); })
         .OnSubmit([](TSelf* s) { s->Flow()->Finish(); });
     m_sender = MenuCommandSender::Create(&view);
     if constexpr (ReselectFirst) {
@@ -57,7 +57,7 @@ class ContinueMenuStateBase : public RootFlowState, public IFlowReceiver<ITweenP
   static bool BindInput(TSelf* s) {
     InputBinder<TSelf*>::Create(s->Context()->GetActions(), s)
         .OnButton3([](TSelf* t) { t->m_sender->Submit(); })
-        .OnAxis2Any([](TSelf*) { ModeCues::Play(SoundCueNames::Switch); })
+        .OnAxis2Any([](TSelf*) { SoundApi::PlaySoundCue(SoundCueNames::Switch); })
         .OnAxis2Positive([](TSelf* t) { t->m_sender->SelectPrevious(); })
         .OnAxis2Negative([](TSelf* t) { t->m_sender->SelectNext(); })
         .OnButton5([](TSelf* t) { t->m_sender->SelectAndSubmit(1); });
@@ -69,7 +69,6 @@ class ContinueMenuStateBase : public RootFlowState, public IFlowReceiver<ITweenP
  private:
   std::optional<MenuCommandSender> m_sender;
   ITweenPanel* m_panel = nullptr;
-  ModeViewAnchor* m_viewRoot = nullptr;
 };
 
 // Mode A's continue menu.

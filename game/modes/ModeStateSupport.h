@@ -1,22 +1,20 @@
 #pragma once
-// What the states of the result sequence share: the view anchor's transform as a view parent, the
-// release of a state's view and input sequence on every way out of its run, and the entry lookup of
-// a loaded menu view.
+// What the states of the result sequence share: the release of a state's view and input sequence
+// on every way out of its run, and the entry lookup of a loaded menu view. Every state places its
+// view under the screen anchor (ScreenAnchor), as the front end's states do.
 
 #include <utility>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/Transform.h"
 #include "game/framework/SequenceHandle.h"
+#include "game/flow/ScreenAnchor.h"
 #include "game/modes/ModeTargets.h"
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/MenuListController.h"
 #include "game/ui/ScreenViewExtensions.h"
 
 namespace game {
-
-// The anchor's transform; null without an anchor (the view is then placed at the root).
-inline engine::Transform* ViewParent(const ModeViewAnchor* anchor) { return anchor ? anchor->GetTransform() : nullptr; }
 
 // Kills its sequence and releases its view when it goes out of scope (the run's end, normal or not).
 template <class TView>

@@ -4,13 +4,11 @@
 // again entry requests Flow()->ChangeState<ModeAPlaySessionTarget>(), which finds the mode's play
 // session (the only state of the sub-flow that is one). The types declare nothing of their own.
 //
-// The views and anchors the result sequence receives by broadcast:
-//   ModeViewAnchor      the scene anchor whose transform parents every view of both modes
-//   ResultView          an AnimatedPanel (both modes' result states)
-//   AltResultView       a ModeBAnimatedPanel (mode B's second result state)
+// The views the result sequence receives by the session roots' broadcasts:
+//   ResultView     an AnimatedPanel (the result states)
+//   AltResultView  a ModeBAnimatedPanel (mode B's second result state)
 
 #include "game/flow/RootFlow.h"
-#include "game/presentation/SceneProviderA.h"
 
 namespace game {
 
@@ -18,8 +16,5 @@ namespace game {
 class ModeAPlaySessionTarget : public RootFlowState {};
 // ModeBPlaySessionState: mode B's play session.
 class ModeBPlaySessionTarget : public RootFlowState {};
-
-// The view anchor of both modes (the other scene anchor is the stage anchor).
-using ModeViewAnchor = SceneProviderA;
 
 }  // namespace game

@@ -21,7 +21,8 @@
 #include "game/flow/IFlowContext.h"
 #include "game/flow/RootFlow.h"
 #include "game/gameplay/GameParameterAsset.h"
-#include "game/modes/ModeCues.h"
+#include "game/audio/SoundApi.h"
+#include "game/presentation/SceneProviderA.h"
 #include "game/modes/ModeTargets.h"
 #include "game/services/input/ActionMapScope.h"
 #include "game/services/input/InputActionNames.h"
@@ -73,7 +74,7 @@ class ModeFlowWorld : public ::testing::Test {
   engine::Keyboard& keyboard = engine::ScriptedInput::AddKeyboard();
   ActionMapScope scope;
   std::unique_ptr<ModeContext> context;
-  ModeViewAnchor* anchor = nullptr;
+  SceneProviderA* anchor = nullptr;
   RecordingPanel panel;
   std::vector<std::string> cues;
   std::shared_ptr<RootFlow> flow;
@@ -87,20 +88,18 @@ class ModeFlowWorld : public ::testing::Test {
     engine::SceneFile::LoadInto(*engine::SceneManager::GetActiveScene(), json, "input scene");
     scope = ActionMapScope(GameActionMapName);
     context = std::make_unique<ModeContext>(scope.Actions());
-    anchor = engine::GameObject::Create("ViewAnchor")->AddComponent<ModeViewAnchor>();
-    ModeCues::SetListener([this](std::string_view cue, bool secondary) {
-      cues.push_back((secondary ? "2:" : "") + std::string(cue));
-    });
+    anchor = engine::GameObject::Create("ViewAnchor")->AddComponent<SceneProviderA>();
+    SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
   }
   void TearDown() override {
-    ModeCues::SetListener({});
+    SoundApi::SetPlayObserver(nullptr);
     if (flow) flow->Dispose();
   }
 
   // A flow over the states, given the anchor and the fade panel, run from state 0.
   void RunFlow(std::vector<RootFlow::StatePtr> states) {
     flow = RootFlow::Create(context.get(), std::move(states));
-    flow->Broadcast<ModeViewAnchor>(anchor);
+    flow->Broadcast<SceneProviderA>(anchor);
     flow->Broadcast<ITweenPanel>(&panel);
     run.emplace(flow->RunAsync({}));
   }
