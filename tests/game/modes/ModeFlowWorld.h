@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,7 @@ class ModeFlowWorld : public ::testing::Test {
   std::vector<std::string> cues;
   std::shared_ptr<RootFlow> flow;
   std::optional<engine::Task<>> run;
+  engine::CancellationTokenSource cancel;
 
   void SetUp() override {
     const std::string json = R"({"objects": [{"id": 1, "name": "Input", "components": [
@@ -96,12 +98,13 @@ class ModeFlowWorld : public ::testing::Test {
     if (flow) flow->Dispose();
   }
 
-  // A flow over the states, given the anchor and the fade panel, run from state 0.
-  void RunFlow(std::vector<RootFlow::StatePtr> states) {
+  // A flow over the states, given the anchor, the fade panel and what `hand` broadcasts, run from state 0.
+  void RunFlow(std::vector<RootFlow::StatePtr> states, const std::function<void(RootFlow&)>& hand = {}) {
     flow = RootFlow::Create(context.get(), std::move(states));
     flow->Broadcast<SceneProviderA>(anchor);
     flow->Broadcast<ITweenPanel>(&panel);
-    run.emplace(flow->RunAsync({}));
+    if (hand) hand(*flow);
+    run.emplace(flow->RunAsync(cancel.Token()));
   }
   // One frame with the key down, then one with it up.
   void Tap(engine::Key key) {

@@ -60,8 +60,7 @@ class RankingSubmitTest : public testing::ModeFlowWorld {
     submit = std::make_shared<Submit>(context->ModeAResult());
   }
   void Start() {
-    RunFlow({submit, result, std::make_shared<Dialog>(), board});
-    flow->Broadcast<IRankingManager>(&ranking);
+    RunFlow({submit, result, std::make_shared<Dialog>(), board}, [this](RootFlow& f) { f.Broadcast<IRankingManager>(&ranking); });
   }
   bool Finished(int frames = 300) { return world.StepUntil([&] { return run->IsCompleted(); }, frames); }
 };
