@@ -47,6 +47,11 @@ SoundApi::PlayObserver& ObserverSlot() {
 
 void SoundApi::SetPlayObserver(PlayObserver observer) { ObserverSlot() = std::move(observer); }
 
+void SoundApi::SetPlayObserver(std::nullptr_t) {
+  ObserverSlot() = nullptr;
+  NameObserver() = nullptr;
+}
+
 int SoundApi::PlaySoundCue(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot) {
   if (const PlayObserver& observer = ObserverSlot()) observer(cueName, false);
   NotePlay(cueName);

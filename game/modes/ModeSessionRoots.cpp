@@ -8,7 +8,13 @@
 #include "game/framework/SceneComponentRequest.h"
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/modes/ModeStartStates.h"
-#include "game/modes/ModeSubFlowStates.h"
+#include "game/flow/ChoiceDialogState.h"
+#include "game/flow/SelectionScreen.h"
+#include "game/modes/ModeContinueMenuStates.h"
+#include "game/modes/ModeRankingStates.h"
+#include "game/modes/ModeResultStates.h"
+#include "game/modes/RankingResultState.h"
+#include "game/modes/RankingSubmitState.h"
 #include "game/modes/PlaySessionStates.h"
 #include "game/modes/SessionViews.h"
 #include "game/ui/AnimatedPanels.h"
@@ -127,7 +133,13 @@ engine::Task<> RunVisitAsync(RootFlowState& root, ModeSessionRootParts& parts, s
 std::shared_ptr<RootFlow> ModeASessionRoot::CreateSubFlow(SubFlowBuilder<IFlowContext>& builder) {
   auto playSession = std::make_shared<ModeAPlaySessionState>();
   m_playSession = playSession.get();
-  return builder.CreateChildFlow({std::make_shared<ModeAStartState>(), playSession, std::make_shared<ModeAResultTarget>()});
+  using Submit = RankingSubmitState<ModeARankingState>;
+  return builder.CreateChildFlow({std::make_shared<ModeAStartState>(), playSession, std::make_shared<ModeAResultState>(),
+                                  std::make_shared<Submit>(Context()->ModeAResult()),
+                                  std::make_shared<RankingResultState<ModeARankingState>>(),
+                                  std::make_shared<ChoiceDialogState<Submit, ModeARankingState>>(),
+                                  std::make_shared<ModeARankingState>(), std::make_shared<ModeAContinueMenuState>(),
+                                  std::make_shared<SelectionScreen<Submit>>()});
 }
 
 engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {
@@ -142,8 +154,13 @@ engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {
 std::shared_ptr<RootFlow> ModeBSessionRoot::CreateSubFlow(SubFlowBuilder<IFlowContext>& builder) {
   auto playSession = std::make_shared<ModeBPlaySessionState>();
   m_playSession = playSession.get();
-  return builder.CreateChildFlow({std::make_shared<ModeBStartState>(), playSession, std::make_shared<ModeBResultTarget>(),
-                                  std::make_shared<ModeBAltResultTarget>()});
+  using Submit = RankingSubmitState<ModeBRankingState>;
+  return builder.CreateChildFlow({std::make_shared<ModeBStartState>(), playSession, std::make_shared<ModeBResultState>(),
+                                  std::make_shared<ModeBAltResultState>(), std::make_shared<Submit>(Context()->ModeBResult()),
+                                  std::make_shared<RankingResultState<ModeBRankingState>>(),
+                                  std::make_shared<ChoiceDialogState<Submit, ModeBRankingState>>(),
+                                  std::make_shared<ModeBRankingState>(), std::make_shared<ModeBContinueMenuState>(),
+                                  std::make_shared<SelectionScreen<Submit>>()});
 }
 
 engine::Task<> ModeBSessionRoot::RunAsync(engine::CancellationToken token) {

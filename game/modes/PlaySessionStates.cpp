@@ -14,7 +14,7 @@
 #include "game/gameplay/GameplaySignals.h"
 #include "game/gameplay/StageEventMessage.h"
 #include "game/gameplay/ThrowableSpawner.h"
-#include "game/modes/ModeSubFlowStates.h"
+#include "game/modes/ModeResultStates.h"
 #include "game/modes/PlayCues.h"
 #include "game/presentation/StageZones.h"
 #include "game/services/achievements/AchievementManager.h"
@@ -43,17 +43,17 @@ int32_t CachedBestScore(IRankingManager* manager, const IRankingBoard* board) {
 
 // [SECTION] Shared state
 
-void PlaySessionState::CountThrow() { Context()->SharedData()->ThrowCount += 1; }
+void PlaySessionState::CountThrow() { State().Context()->SharedData()->ThrowCount += 1; }
 
 void PlaySessionState::CountFrameMinute(float frameSeconds) {
   m_minuteSeconds += frameSeconds;
   if (m_minuteSeconds >= 60.0f) {
     m_minuteSeconds = 0.0f;
-    Context()->SharedData()->MinutesPlayed += 1;
+    State().Context()->SharedData()->MinutesPlayed += 1;
   }
 }
 
-engine::Task<> PlaySessionState::RunAsync(engine::CancellationToken token) {
+engine::Task<> PlaySessionState::RunPlayAsync(engine::CancellationToken token) {
   PlayCues::SwitchBgm(SoundCueNames::SessionBgm);
   ComponentLease<ToggleableSceneObject> toggleLease;
   bool leased = false;
@@ -61,7 +61,7 @@ engine::Task<> PlaySessionState::RunAsync(engine::CancellationToken token) {
   try {
     if (!m_panel) throw engine::NullReferenceException("The play session has no fade panel");
     InPlayState* inPlay = InPlay();
-    RootFlow* subFlow = SubFlow();
+    RootFlow* subFlow = State().SubFlow();
     if (!inPlay || !subFlow) throw engine::InvalidOperationException("The play session has no in-play sub-flow");
     co_await m_panel->ShowAsync(1);
     co_await AsyncWaitHelpers::WaitAsync<SpawnerRebuildMessage>(token);
@@ -91,7 +91,7 @@ engine::Task<> PlaySessionState::RunAsync(engine::CancellationToken token) {
     co_await engine::Delay(1.0f, token);
     PlayCues::Play(SoundCueNames::PlayStart);
 
-    FlowSharedData& shared = *Context()->SharedData();
+    FlowSharedData& shared = *State().Context()->SharedData();
     shared.ThrowCount = 0;
     shared.ScoreRecorded = false;
     if (m_throwLoop) m_throwSubscription = m_throwLoop->ThrowSignals().Subscribe([this](const engine::rx::Unit&) { CountThrow(); });
@@ -116,7 +116,7 @@ engine::Task<> PlaySessionState::RunAsync(engine::CancellationToken token) {
     if (m_throwLoop) co_await m_throwLoop->EndThrowLoopAsync();
     if (reason == EndLeave) {
       co_await engine::Delay(0.5f, token);
-      Flow()->Finish();
+      State().Flow()->Finish();
     } else {
       RequestNext(reason);
     }
@@ -156,7 +156,7 @@ void ModeAPlaySessionState::RequestNext(int32_t reason) {
   if (reason == EndPlayAgain) {
     Flow()->ChangeState<ModeAPlaySessionState>();
   } else {
-    Flow()->ChangeState<ModeAResultTarget>();
+    Flow()->ChangeState<ModeAResultState>();
   }
 }
 
@@ -251,9 +251,9 @@ void ModeBPlaySessionState::RequestNext(int32_t reason) {
   if (reason == EndPlayAgain) {
     Flow()->ChangeState<ModeBPlaySessionState>();
   } else if (reason == EndTimeUp) {
-    Flow()->ChangeState<ModeBAltResultTarget>();
+    Flow()->ChangeState<ModeBAltResultState>();
   } else {
-    Flow()->ChangeState<ModeBResultTarget>();
+    Flow()->ChangeState<ModeBResultState>();
   }
 }
 

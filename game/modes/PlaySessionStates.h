@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/assets/Addressables.h"
 #include "engine/core/Ref.h"
@@ -30,6 +31,7 @@
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/modes/ICountdownControl.h"
 #include "game/modes/InPlayStates.h"
+#include "game/modes/ModeTargets.h"
 #include "game/services/ranking/IRankingManager.h"
 #include "game/ui/AnimatedPanels.h"
 #include "game/ui/AnimatorFlagPanel.h"
@@ -44,8 +46,9 @@ using PlayStartView = TriggerPanel;
 
 // [SECTION] Shared state
 
-class PlaySessionState : public RootFlowState,
-                         public IPlaySessionControl,
+// The shared part of both play sessions; each mode's class is the flow state itself (it derives
+// from its mode's play-session target) and hands itself over as State().
+class PlaySessionState : public IPlaySessionControl,
                          public IFlowReceiver<IRankingManager>,
                          public IFlowReceiver<ITweenPanel>,
                          public IFlowReceiver<PlayStartView>,
@@ -59,8 +62,13 @@ class PlaySessionState : public RootFlowState,
   // The stage code of a play's start.
   static constexpr int32_t PlayStageCode = 4;
 
-  engine::Task<> RunAsync(engine::CancellationToken token) override;
+  virtual ~PlaySessionState() = default;
+  // One play (the mode's RunAsync).
+  engine::Task<> RunPlayAsync(engine::CancellationToken token);
   void SetEndReason(int32_t reason) override { m_endReason = reason; }
+  // The flow state this is.
+  virtual RootFlowState& State() = 0;
+  RootFlow* SubFlow() { return State().SubFlow(); }
 
   void Receive(IRankingManager* manager) override { m_rankingManager = manager; }
   void Receive(ITweenPanel* panel) override { m_panel = panel; }
@@ -116,9 +124,12 @@ class PlaySessionState : public RootFlowState,
 
 // [SECTION] Mode A
 
-class ModeAPlaySessionState final : public PlaySessionState, public IFlowReceiver<SessionHud> {
+class ModeAPlaySessionState final : public ModeAPlaySessionTarget, public PlaySessionState, public IFlowReceiver<SessionHud> {
  public:
   ModeAPlaySessionState() = default;
+  engine::Task<> RunAsync(engine::CancellationToken token) override { return RunPlayAsync(std::move(token)); }
+  RootFlowState& State() override { return *this; }
+  using ModeAPlaySessionTarget::SubFlow;
   std::shared_ptr<RootFlow> CreateSubFlow(SubFlowBuilder<IFlowContext>& builder) override;
   void Receive(SessionHud* hud) override { m_hud = hud; }
 
@@ -142,10 +153,14 @@ class ModeAPlaySessionState final : public PlaySessionState, public IFlowReceive
 
 // [SECTION] Mode B
 
-class ModeBPlaySessionState final : public PlaySessionState,
+class ModeBPlaySessionState final : public ModeBPlaySessionTarget,
+                                    public PlaySessionState,
                                     public ICountdownControl,
                                     public IFlowReceiver<AnimatorFlagPanel> {
  public:
+  engine::Task<> RunAsync(engine::CancellationToken token) override { return RunPlayAsync(std::move(token)); }
+  RootFlowState& State() override { return *this; }
+  using ModeBPlaySessionTarget::SubFlow;
   // The warning comes once at this many seconds left or fewer; ticks start below this many.
   static constexpr float WarningSeconds = 30.0f;
   static constexpr int32_t TickFromSecond = 10;

@@ -12,7 +12,7 @@
 #include "game/gameplay/GameplaySignals.h"
 #include "game/gameplay/StageEventMessage.h"
 #include "game/gameplay/ZoneMessages.h"
-#include "game/modes/ModeSubFlowStates.h"
+#include "game/modes/ModeResultStates.h"
 #include "game/modes/PlaySessionStates.h"
 #include "game/presentation/StageZones.h"
 #include "game/services/achievements/AchievementManager.h"
@@ -83,7 +83,7 @@ class PlaySessionTest : public testing::ModeTest {
 TEST_F(PlaySessionTest, APlayResetsItsCountersCountsWholeMinutesAndGoesToTheResultOnTheEndMessage) {
   context->SharedData()->ScoreRecorded = true;
   context->SharedData()->ThrowCount = 9;
-  ModeAPlaySessionState* session = Start<ModeAPlaySessionState, ModeAResultTarget>();
+  ModeAPlaySessionState* session = Start<ModeAPlaySessionState, ModeAResultState>();
   UntilPlaying(session);
   EXPECT_EQ(rebuilds, 1);
   EXPECT_EQ(StageEventMessage::Instance().LastCode(), PlaySessionState::PlayStageCode);
@@ -115,7 +115,7 @@ TEST_F(PlaySessionTest, APlayResetsItsCountersCountsWholeMinutesAndGoesToTheResu
 }
 
 TEST_F(PlaySessionTest, ModeBCountsDownWarnsOnceTicksFromNineToZeroAndGoesToTheSecondResult) {
-  ModeBPlaySessionState* session = Start<ModeBPlaySessionState, ModeBResultTarget, ModeBAltResultTarget>();
+  ModeBPlaySessionState* session = Start<ModeBPlaySessionState, ModeBResultState, ModeBAltResultState>();
   UntilPlaying(session);
   world.Step(2);
   ASSERT_TRUE(session->CountdownRunning());
@@ -139,7 +139,7 @@ TEST_F(PlaySessionTest, ModeBCountsDownWarnsOnceTicksFromNineToZeroAndGoesToTheS
 }
 
 TEST_F(PlaySessionTest, PlayAgainCoversTheScreenAndRunsTheSameStateAgainWithItsCountersReset) {
-  ModeAPlaySessionState* session = Start<ModeAPlaySessionState, ModeAResultTarget>();
+  ModeAPlaySessionState* session = Start<ModeAPlaySessionState, ModeAResultState>();
   UntilPlaying(session);
   session->CountThrow();
   EXPECT_EQ(context->SharedData()->ThrowCount, 1);
