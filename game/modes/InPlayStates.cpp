@@ -20,6 +20,7 @@
 #include "game/services/achievements/AchievementManager.h"
 #include "game/services/save/SaveManager.h"
 #include "game/ui/AwaitViewAsync.h"
+#include "game/ui/LocalizedLabel.h"
 
 namespace game {
 namespace {
@@ -292,7 +293,9 @@ engine::Task<> InPlayState::PlayVoiceLineAsync(std::string_view prefix, VoiceLin
     const int slot = PlayCues::PlaySecondary(line->ID().View());
     if (!ClearCaptionWhenEnded(slot)) co_return;
     if (caption) caption->Busy = true;
-    ShowCaption(line->Caption().View());
+    // The caption in the selected language (the captions table, by the line's Id), else the row's own.
+    LocalizedStringRef localized{"captions", std::string(line->ID().View()), std::string(line->Caption().View())};
+    ShowCaption(LocalizedLabel::Resolve(localized));
     *lastLine = line;
   } catch (...) {
     // A routine ends silently (cancelled with the run, or failed).

@@ -14,6 +14,7 @@
 #include "game/gameplay/StageEventMessage.h"
 #include "game/gameplay/ZoneMessages.h"
 #include "game/modes/InPlayStates.h"
+#include "game/ui/LocalizedLabel.h"
 #include "game/services/achievements/AchievementManager.h"
 #include "tests/game/modes/ModeTestSupport.h"
 
@@ -68,7 +69,8 @@ TEST_F(InPlayTest, TheThirdThrowWithoutAMergeBringsAThrowLineAndTheCountStartsAg
   ASSERT_EQ(cues.CountSecondary("throw_"), 1);
   EXPECT_TRUE(caption->Busy);
   ASSERT_NE(state->LastThrowVoiceLine(), nullptr);
-  EXPECT_EQ(caption->ShownKey(), state->LastThrowVoiceLine()->Caption().View());
+  const VoiceLineMaster& line = *state->LastThrowVoiceLine();
+  EXPECT_EQ(caption->ShownKey(), LocalizedLabel::Resolve({"captions", std::string(line.ID().View()), ""}));
 
   // A line due while the caption is busy is dropped; a merge sets the count back.
   state->OnThrow();
