@@ -73,10 +73,22 @@ T* Loaded(const LoadedView<T>& view, const char* what) {
   return instance;
 }
 
+VisitKeys KeysOf(bool modeB) {
+  if (modeB) {
+    const PlatformTextTables::ModeBViewKeys& b = PlatformTextTables::ModeB();
+    return VisitKeys{b.ModeBHudKey, b.ModeBOverlayKey, b.ModeBSessionUiKey, b.AltResultViewKey};
+  }
+  const PlatformTextTables::ModeAViewKeys& a = PlatformTextTables::ModeA();
+  return VisitKeys{a.ModeAHudKey, a.ModeAOverlayKey, a.ModeASessionUiKey, {}};
+}
+
+// The keys are made inside the visit: an aggregate argument of a coroutine is not passed safely
+// by every compiler the game builds with.
 template <class THud, class TPlaySession, class TStart>
 engine::Task<> RunVisitAsync(RootFlowState& root, ModeSessionRootParts& parts, std::shared_ptr<InteractionRegistry>& registrySlot,
-                             TPlaySession* playSession, const IRankingBoard* board, VisitKeys keys,
+                             TPlaySession* playSession, const IRankingBoard* board, bool modeB,
                              engine::CancellationToken token) {
+  const VisitKeys keys = KeysOf(modeB);
   RootFlow* modeFlow = root.SubFlow();
   if (!modeFlow || !playSession) throw engine::InvalidOperationException("The session root has no mode sub-flow");
   engine::Transform* viewParent = TransformOf(parts.ViewAnchor());
@@ -143,10 +155,8 @@ std::shared_ptr<RootFlow> ModeASessionRoot::CreateSubFlow(SubFlowBuilder<IFlowCo
 }
 
 engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {
-  const PlatformTextTables::ModeAViewKeys& keys = PlatformTextTables::ModeA();
-  co_await RunVisitAsync<SessionHud, ModeAPlaySessionState, ModeAStartState>(
-      *this, *this, m_registry, m_playSession, Context()->ModeAResult().get(),
-      VisitKeys{keys.ModeAHudKey, keys.ModeAOverlayKey, keys.ModeASessionUiKey, {}}, token);
+  co_await RunVisitAsync<SessionHud, ModeAPlaySessionState, ModeAStartState>(*this, *this, m_registry, m_playSession,
+                                                                              Context()->ModeAResult().get(), false, token);
 }
 
 // [SECTION] Mode B
@@ -164,10 +174,8 @@ std::shared_ptr<RootFlow> ModeBSessionRoot::CreateSubFlow(SubFlowBuilder<IFlowCo
 }
 
 engine::Task<> ModeBSessionRoot::RunAsync(engine::CancellationToken token) {
-  const PlatformTextTables::ModeBViewKeys& keys = PlatformTextTables::ModeB();
-  co_await RunVisitAsync<AnimatorFlagPanel, ModeBPlaySessionState, ModeBStartState>(
-      *this, *this, m_registry, m_playSession, Context()->ModeBResult().get(),
-      VisitKeys{keys.ModeBHudKey, keys.ModeBOverlayKey, keys.ModeBSessionUiKey, keys.AltResultViewKey}, token);
+  co_await RunVisitAsync<AnimatorFlagPanel, ModeBPlaySessionState, ModeBStartState>(*this, *this, m_registry, m_playSession,
+                                                                                     Context()->ModeBResult().get(), true, token);
 }
 
 }  // namespace game
