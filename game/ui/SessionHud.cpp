@@ -1,6 +1,7 @@
 #include "game/ui/SessionHud.h"
 
 #include <algorithm>
+#include <functional>
 #include <fmt/format.h>
 
 #include "engine/core/Exceptions.h"
@@ -236,12 +237,18 @@ void SessionHud::SetValue(const LineupRefreshValue&) {
 
 void SessionHud::SetValue(const TopKindNotice& notice) { ShowHeldObjectIconAsync(notice).Forget(); }
 
+namespace {
+// Made outside the coroutine (a lambda made inside one must not capture its locals).
+std::function<bool()> PlayTargetCurrent(const SessionHud* hud) {
+  return [hud] { return hud->IsPlayTargetCurrent(); };
+}
+}  // namespace
+
 engine::Task<> SessionHud::ShowHeldObjectIconAsync(TopKindNotice notice) {
-  engine::Ref<SessionHud> self(this);
+  // The HUD's destruction cancels the lifetime token, which ends both waits before they test again.
   const engine::CancellationToken lifetime = m_lifetime.Token();
-  co_await engine::WaitUntil([self] { return !self || self->IsPlayTargetCurrent(); }, engine::PlayerLoopTiming::Update, lifetime);
+  co_await engine::WaitUntil(PlayTargetCurrent(this), engine::PlayerLoopTiming::Update, lifetime);
   co_await engine::DelayFrame(1, engine::PlayerLoopTiming::Update, lifetime);
-  if (!self) co_return;
   if (m_registry) m_registry->FocusAsync<MenuListView>(m_topKindPopup.Get()).Forget();
   if (engine::Sprite* sprite = IconOf(notice.ObjectIndex)) m_topKindImage->SetSprite(sprite);
 }

@@ -37,6 +37,9 @@
 #include "game/framework/ObservableFlag.h"
 #include "game/framework/SequenceHandle.h"
 #include "game/presentation/ValueEffects.h"
+#include "game/ui/AnimatedPanels.h"
+#include "game/ui/ContentViews.h"
+#include "game/ui/DataListViews.h"
 #include "game/ui/HudValues.h"
 #include "game/ui/IAnimatedView.h"
 #include "game/ui/IMenuView.h"
@@ -140,13 +143,13 @@ class SessionHud : public engine::MonoBehaviour,
 
   // [SECTION] Targets and parts (prefab references)
   MenuListView* PlayTarget() const { return m_playTarget.Get(); }
-  MenuListView* LineupPanel() const { return m_lineupPanel.Get(); }
-  MenuListView* DetailPanel() const { return m_detailPanel.Get(); }
-  MenuListView* PauseMenu() const { return m_pauseMenu.Get(); }
-  MenuListView* VolumePanel() const { return m_volumePanel.Get(); }
-  MenuListView* InfoView() const { return m_infoView.Get(); }
-  MenuListView* TopKindPopup() const { return m_topKindPopup.Get(); }
-  void SetInfoView(MenuListView* view) { m_infoView = view; }
+  LineupListView* LineupPanel() const { return m_lineupPanel.Get(); }
+  ItemPreviewView* DetailPanel() const { return m_detailPanel.Get(); }
+  WrappingListView* PauseMenu() const { return m_pauseMenu.Get(); }
+  ValueListView* VolumePanel() const { return m_volumePanel.Get(); }
+  DualMenuView* InfoView() const { return m_infoView.Get(); }
+  TriggerListView* TopKindPopup() const { return m_topKindPopup.Get(); }
+  void SetInfoView(DualMenuView* view) { m_infoView = view; }
   engine::Transform* InfoViewParent() const { return m_infoViewParent.Get(); }
   engine::Animator* TopKindAnimator() const { return m_topKindAnimator.Get(); }
   engine::ui::Image* TopKindImage() const { return m_topKindImage.Get(); }
@@ -196,13 +199,13 @@ class SessionHud : public engine::MonoBehaviour,
   engine::Ref<engine::Animator> m_topKindAnimator;
   engine::Ref<engine::ui::Image> m_topKindImage;
   engine::Ref<MenuItem> m_menuButton;
-  engine::Ref<MenuListView> m_pauseMenu;
-  engine::Ref<MenuListView> m_volumePanel;
+  engine::Ref<WrappingListView> m_pauseMenu;
+  engine::Ref<ValueListView> m_volumePanel;
   engine::Ref<MenuListView> m_playTarget;
-  engine::Ref<MenuListView> m_detailPanel;
-  engine::Ref<MenuListView> m_topKindPopup;
-  engine::Ref<MenuListView> m_lineupPanel;
-  engine::Ref<MenuListView> m_infoView;
+  engine::Ref<ItemPreviewView> m_detailPanel;
+  engine::Ref<TriggerListView> m_topKindPopup;
+  engine::Ref<LineupListView> m_lineupPanel;
+  engine::Ref<DualMenuView> m_infoView;
 
   std::vector<engine::Ref<engine::ui::Image>> m_lineupIcons;
   std::vector<engine::Ref<engine::Animator>> m_lineupIconAnimators;

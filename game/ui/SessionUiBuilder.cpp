@@ -1,5 +1,6 @@
 #include "game/ui/SessionUiBuilder.h"
 
+#include <array>
 #include <exception>
 #include <fmt/format.h>
 
@@ -20,7 +21,6 @@
 #include "game/ui/MenuViewExtensions.h"
 #include "game/ui/ScreenViewExtensions.h"
 #include "game/ui/SessionHud.h"
-#include "game/ui/SessionTargets.h"
 #include "game/ui/SessionVolumeRows.h"
 
 namespace game {
@@ -116,10 +116,12 @@ void WatchTopKind(const SessionPtr& s) {
 
 }  // namespace
 
-engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlow inPlayFlow, InputActionSet actions,
-                                                std::shared_ptr<InteractionRegistry> registryArg, ThrowPhaseController* throwController,
-                                                IPlaySessionControl* sessionControl, std::string infoViewKey,
-                                                engine::CancellationToken token) {
+namespace {
+
+// Steps 1 to 7: everything up to the information view. Plain functions make the handlers, so that
+// no lambda is made inside a coroutine.
+SessionPtr WireSession(SessionHud* hudArg, SessionUiFlow inPlayFlow, const std::shared_ptr<InteractionRegistry>& registryArg,
+                       ThrowPhaseController* throwController, IPlaySessionControl* sessionControl, const engine::CancellationToken& token) {
   // 1. What the handlers keep.
   auto s = std::make_shared<Session>();
   s->Hud = hudArg;
@@ -131,13 +133,11 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
   SessionHud& hud = Required(hudArg, "HUD");
   InteractionRegistry& registry = Required(registryArg.get(), "registry");
   MenuListView& play = Required(hud.PlayTarget(), "play target");
-  MenuListView& lineup = Required(hud.LineupPanel(), "lineup panel");
-  MenuListView& detail = Required(hud.DetailPanel(), "detail panel");
+  LineupListView& lineup = Required(hud.LineupPanel(), "lineup panel");
+  ItemPreviewView& detail = Required(hud.DetailPanel(), "detail panel");
   MenuListView& pause = Required(hud.PauseMenu(), "pause menu");
   MenuListView& volume = Required(hud.VolumePanel(), "volume panel");
-  MenuListView& popup = Required(hud.TopKindPopup(), "top-kind popup");
-  ILineupTarget& lineupTarget = Required(dynamic_cast<ILineupTarget*>(&lineup), "lineup panel with a lineup");
-  Required(dynamic_cast<IItemPreviewTarget*>(&detail), "detail panel with a preview");
+  Required(hud.TopKindPopup(), "top-kind popup");
 
   s->Senders.push_back(MenuCommandSender::CreateWithCount(&play, 0));  // 0: no moves of its own
   s->Senders.push_back(MenuCommandSender::Create(&lineup));           // 1
@@ -172,12 +172,12 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
   const Item openDetail = Guarded(s, [s](MenuItem* entry) {
     SoundApi::PlaySoundCue(SoundCueNames::Select, false);
     s->Go(s->Hud->DetailPanel());
-    if (auto* l = dynamic_cast<ILineupTarget*>(s->Hud->LineupPanel())) l->SetSubmittedEntry(entry);
+    s->Hud->LineupPanel()->SetSubmittedEntry(entry);
   });
   const Item lineupBack = Guarded(s, [s](MenuItem*) { s->Back(s->Hud->PlayTarget(), SoundCueNames::Decide); });
   Register(registry, &lineup, MovesWith(s, 1), openDetail, nothing, openDetail, lineupBack, token, nothing, lineupBack,
            [s] { s->Hold(); });
-  if (engine::ui::Button* close = lineupTarget.CloseButton()) {
+  if (engine::ui::Button* close = lineup.CloseButton()) {
     close->OnClick().AddListener([s] {
       if (!s->Guard()) return;
       SoundApi::PlaySoundCue(SoundCueNames::Select, false);
@@ -189,20 +189,16 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
   const Item detailBack = Guarded(s, [s](MenuItem*) {
     SoundApi::PlaySoundCue(SoundCueNames::PanelOpen, false);
     s->Go(s->Hud->LineupPanel());
-    if (auto* l = dynamic_cast<ILineupTarget*>(s->Hud->LineupPanel())) {
-      if (MenuItem* submitted = l->SubmittedEntry()) submitted->Deselect();
-    }
+    if (MenuItem* submitted = s->Hud->LineupPanel()->SubmittedEntry()) submitted->Deselect();
   });
   Register(registry, &detail, none, detailBack, nothing, detailBack, detailBack, token, nothing, nothing, [s] {
     s->Hold();
-    auto* lineupView = dynamic_cast<ILineupTarget*>(s->Hud->LineupPanel());
-    auto* previewView = dynamic_cast<IItemPreviewTarget*>(s->Hud->DetailPanel());
-    if (!lineupView || !previewView) return;
+    LineupListView* lineupView = s->Hud->LineupPanel();
     const int row = lineupView->CurrentLineupEntry();
     // Past the saved lineup there is no object to show.
     if (row == 2147483647) return;
     MenuItem* submitted = lineupView->SubmittedEntry();
-    previewView->ShowItem(row, submitted ? submitted->GetTransform()->Position() : engine::Vector3());
+    s->Hud->DetailPanel()->ShowItem(row, submitted ? submitted->GetTransform()->Position() : engine::Vector3());
   });
   const Item toPlay = Guarded(s, [s](MenuItem*) { s->Back(s->Hud->PlayTarget(), SoundCueNames::Decide); });
   Register(registry, &pause, MovesWith(s, 3), [s](MenuItem*) { MenuViewExtensions::Submit(s->Hud->PauseMenu()); }, nothing, nothing,
@@ -227,7 +223,7 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
   Builder::Begin(ButtonAt(pause, 3, "pause menu"), &hud)
       .OnSubmit([](SessionHud*) { SoundApi::PlaySoundCue(SoundCueNames::Select, false); })
       .OnSubmit([](SessionHud* h) {
-        if (auto* info = dynamic_cast<DualMenuView*>(h->InfoView())) info->SetValue(DualMenuFlagValue{false});
+        if (DualMenuView* info = h->InfoView()) info->SetValue(DualMenuFlagValue{false});
       })
       .OnSubmit([s](SessionHud* h) { s->Go(h->InfoView(), [s] { MenuViewExtensions::Reselect(s->Hud->InfoView()); }); });
   Builder::Begin(ButtonAt(pause, 4, "pause menu"), &hud)
@@ -251,6 +247,53 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
   Builder::Begin(ButtonAt(volume, 0, "volume panel"), &hud)
       .OnSubmit([](SessionHud*) { SoundApi::PlaySoundCue(SoundCueNames::Select, false); })
       .OnSubmit([s](SessionHud* h) { s->Go(h->PauseMenu()); });
+  return s;
+}
+
+// Steps 10 (after the clone), 11 and 12.
+void WireInfoView(const SessionPtr& s, InteractionRegistry& registry, DualMenuView* clone) {
+  using Builder = MenuItemBuilder<SessionHud*>;
+  SessionHud& hud = *s->Hud;
+  const engine::CancellationToken& token = s->Token;
+  const Moves empty{};
+  hud.SetInfoView(clone);
+  DualMenuView* info = clone;
+  const Item infoBack = Guarded(s, [s](MenuItem*) { s->Back(s->Hud->PauseMenu(), SoundCueNames::Decide); });
+  Register(registry, clone, empty, infoBack, {}, {}, infoBack, token, {}, {}, {});
+  if (ButtonMenuItem* back = info->BackEntry()) {
+    Builder::Begin(*back, &hud)
+        .OnSubmit([](SessionHud*) { SoundApi::PlaySoundCue(SoundCueNames::Decide, false); })
+        .OnSubmit([s](SessionHud* h) { s->Go(h->PauseMenu()); });
+  }
+  info->AttachHandler([s](MenuItem*) {
+    SoundApi::PlaySoundCue(SoundCueNames::Decide, false);
+    s->Go(s->Hud->PauseMenu());
+  });
+
+  // 12. The top-kind popup.
+  Register(registry, hud.TopKindPopup(), empty, {}, {}, {}, {}, token, {}, {}, [s] {
+    s->Pause();
+    WatchTopKind(s);
+  });
+}
+
+// Step 14's completion and step 15.
+void StartPlay(const SessionPtr& s, InteractionRegistry& registry, MenuListView* play, const InputActionSet& actions) {
+  s->Go(play, [s] {
+    if (s->Hud) s->Hud->ReadyFlag().SetValue(false);
+  });
+  registry.RegisterDelayed(actions);
+}
+
+}  // namespace
+
+engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlow inPlayFlow, InputActionSet actions,
+                                                std::shared_ptr<InteractionRegistry> registryArg, ThrowPhaseController* throwController,
+                                                IPlaySessionControl* sessionControl, std::string infoViewKey,
+                                                engine::CancellationToken token) {
+  const SessionPtr s = WireSession(hudArg, std::move(inPlayFlow), registryArg, throwController, sessionControl, token);
+  SessionHud& hud = *hudArg;
+  InteractionRegistry& registry = *registryArg;
 
   // 8 to 12 load the information view; its loaded instance is released however the build ends.
   LoadedView<DualMenuView> loaded;
@@ -266,34 +309,15 @@ engine::Task<> SessionUiBuilder::BuildWithAsync(SessionHud* hudArg, SessionUiFlo
       rect->SetLocalPosition(engine::Vector3(0, 0, 0));
       rect->SetLocalScale(engine::Vector3(1, 1, 1));
     }
-    hud.SetInfoView(clone);
-    DualMenuView* info = clone;
-    const Item infoBack = Guarded(s, [s](MenuItem*) { s->Back(s->Hud->PauseMenu(), SoundCueNames::Decide); });
-    Register(registry, clone, empty, infoBack, {}, {}, infoBack, token, {}, {}, {});
-    if (ButtonMenuItem* back = info->BackEntry()) {
-      Builder::Begin(*back, &hud)
-          .OnSubmit([](SessionHud*) { SoundApi::PlaySoundCue(SoundCueNames::Decide, false); })
-          .OnSubmit([s](SessionHud* h) { s->Go(h->PauseMenu()); });
-    }
-    info->AttachHandler([s](MenuItem*) {
-      SoundApi::PlaySoundCue(SoundCueNames::Decide, false);
-      s->Go(s->Hud->PauseMenu());
-    });
-
-    // 12. The top-kind popup.
-    Register(registry, &popup, empty, {}, {}, {}, {}, token, {}, {}, [s] {
-      s->Pause();
-      WatchTopKind(s);
-    });
+    WireInfoView(s, registry, clone);
 
     // 13. Every target starts closed.
-    for (MenuListView* target : {&play, &lineup, &detail, &pause, &volume, static_cast<MenuListView*>(clone), &popup}) co_await target->PlayAsync(false, token);
+    const std::array<MenuListView*, 7> targets{hud.PlayTarget(), hud.LineupPanel(), hud.DetailPanel(), hud.PauseMenu(),
+                                               hud.VolumePanel(), clone, hud.TopKindPopup()};
+    for (MenuListView* target : targets) co_await target->PlayAsync(false, token);
 
     // 14, 15. The play first; input 0.5 s later.
-    s->Go(&play, [s] {
-      if (s->Hud) s->Hud->ReadyFlag().SetValue(false);
-    });
-    registry.RegisterDelayed(actions);
+    StartPlay(s, registry, hud.PlayTarget(), actions);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -191,13 +191,11 @@ TEST_F(SessionHudTest, VolumeRowsStoreApplyAndSaveAndRowThreeChecksAtTheOldVolum
   SaveManager& save = SaveManager::Instance();
   save.SetVolumeLevel3(70);
   std::vector<std::string> events;
-  SoundApi::SetPlayObserver([&](std::string_view cue, bool secondary) {
-    events.push_back(std::string(cue) + (secondary ? " (secondary)" : "") + " at " + std::to_string(save.GetVolumeLevel3()));
-  });
+  SoundApi::SetPlayObserver([&](std::string_view cue) { events.push_back(std::string(cue) + " at " + std::to_string(save.GetVolumeLevel3())); });
   SessionVolumeRows::Setup(3, hud, row3);
   EXPECT_EQ(row3.Index(), 7);
   row3.ChangeValue(0, 1);
-  EXPECT_EQ((std::vector<std::string>{"Switch at 70", "VolumeCheck (secondary) at 70"}), events);
+  EXPECT_EQ((std::vector<std::string>{"Switch at 70", "VolumeCheck at 70"}), events);
   EXPECT_EQ(save.GetVolumeLevel3(), 80);
   EXPECT_TRUE(save.IsDirty().Value()) << "saved";
   row3.ChangeValue(0, -1);
@@ -215,7 +213,7 @@ TEST_F(SessionHudTest, VolumeRowsStoreApplyAndSaveAndRowThreeChecksAtTheOldVolum
   SessionVolumeRows::OnChanged(1, 11);
   EXPECT_EQ(save.GetVolumeLevel1(), 47);
   EXPECT_TRUE(world.HasLog(engine::LogType::Warning, "index 11"));
-  SoundApi::SetPlayObserver({});
+  SoundApi::SetPlayObserver(nullptr);
 }
 
 }  // namespace
