@@ -13,19 +13,19 @@ int32_t& StoredValueSlot() {
   (void)reset;
   return value;
 }
-std::function<void(std::string_view)>& PlayObserver() {
+std::function<void(std::string_view)>& NameObserver() {
   static std::function<void(std::string_view)> observer;
-  static const bool reset = (engine::RegisterStaticReset([] { PlayObserver() = nullptr; }), true);
+  static const bool reset = (engine::RegisterStaticReset([] { NameObserver() = nullptr; }), true);
   (void)reset;
   return observer;
 }
 void NotePlay(std::string_view cueName) {
-  if (const auto& observer = PlayObserver()) observer(cueName);
+  if (const auto& observer = NameObserver()) observer(cueName);
 }
 }  // namespace
 
 void SoundApi::SetPlayObserver(std::function<void(std::string_view cueName)> observer) {
-  PlayObserver() = std::move(observer);
+  NameObserver() = std::move(observer);
 }
 
 int SoundApi::PlaySoundCue(std::string_view cueName, bool allowNewSlot) {
@@ -36,7 +36,24 @@ int SoundApi::PlaySoundCue(std::string_view cueName, bool forceLoop, bool allowN
   return PlaySoundCue(cueName, {}, forceLoop, allowNewSlot);
 }
 
+namespace {
+SoundApi::PlayObserver& ObserverSlot() {
+  static SoundApi::PlayObserver observer;
+  static const bool reset = (engine::RegisterStaticReset([] { ObserverSlot() = nullptr; }), true);
+  (void)reset;
+  return observer;
+}
+}  // namespace
+
+void SoundApi::SetPlayObserver(PlayObserver observer) { ObserverSlot() = std::move(observer); }
+
+void SoundApi::SetPlayObserver(std::nullptr_t) {
+  ObserverSlot() = nullptr;
+  NameObserver() = nullptr;
+}
+
 int SoundApi::PlaySoundCue(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot) {
+  if (const PlayObserver& observer = ObserverSlot()) observer(cueName, false);
   NotePlay(cueName);
   SoundManager* m = SoundManager::Instance();
   return m ? m->Play(cueName, trackName, forceLoop, allowNewSlot) : -1;
@@ -66,6 +83,7 @@ bool SoundApi::IsAnySoundCuePlaying() {
 }
 
 int SoundApi::PlaySecondaryCue(std::string_view cueName, bool allowNewSlot) {
+  if (const PlayObserver& observer = ObserverSlot()) observer(cueName, true);
   NotePlay(cueName);
   SoundManager* m = SoundManager::Instance();
   return m ? m->PlaySecondary(cueName, allowNewSlot) : -1;

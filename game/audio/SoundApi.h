@@ -6,6 +6,7 @@
 // Volume groups: 1 drives BgmVolume and MovieVolume, 2 SeVolume, 3 VoiceVolume (exposed
 // parameters of the game's mixer, in dB).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -122,6 +123,13 @@ struct SoundApi {
   static void SetSoundFlag2(bool on);
   static bool SoundFlag3();
   static void SetSoundFlag3(bool on);
+
+  // [Observer] Told of every cue play request (secondary true for the secondary list), before it is
+  // forwarded, with or without a manager; for tools and tests. Cleared when play starts.
+  using PlayObserver = std::function<void(std::string_view cueName, bool secondary)>;
+  static void SetPlayObserver(PlayObserver observer);
+  // Clears both observers.
+  static void SetPlayObserver(std::nullptr_t);
 
   // [Misc] An operation that completes at once (the duration is not used).
   static engine::Task<> CompletedAsync(float seconds = 0.0f);
