@@ -32,7 +32,6 @@ class ContinueMenuStateBase : public RootFlowState, public IFlowReceiver<ITweenP
     ViewRunGuard<ContinueMenuPanel> run(
         co_await ScreenViewExtensions::LoadViewAsync<ContinueMenuPanel>(TSelf::ViewKey(), AnchorTransform(), token));
     ContinueMenuPanel& view = run.Get();
-    view.Open();  // pointer clicks reach the entries
     co_await AwaitViewAsync(&view, true, token);
     TSelf* self = static_cast<TSelf*>(this);
     MenuItemBuilder<TSelf*>::Begin(ButtonEntry(view.MenuList(), 0), self)

@@ -34,7 +34,6 @@ class RankingResultState final : public RootFlowState,
     MenuPageB& view = run.Get();
     m_sender = MenuCommandSender::CreateWithCount(&view, 1);
     view.SetValue(RankingResultRecords(m_results));
-    view.Open();  // pointer clicks reach the entry
     co_await AwaitViewAsync(&view, true, token);
     SoundApi::PlaySoundCue(SoundCueNames::ScreenCueB);
     SoundApi::PlaySecondaryCue(SoundCueNames::ScreenCueA);

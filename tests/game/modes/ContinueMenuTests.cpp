@@ -61,6 +61,15 @@ TEST_F(ContinueMenuTest, EachInputChoosesItsEntry) {
   }
 }
 
+TEST_F(ContinueMenuTest, AClickOnAnEntryChoosesIt) {
+  Start<ModeAContinueMenuState>();
+  auto* panel = engine::FindObjectOfType<ContinueMenuPanel>();
+  panel->MenuList()->Items()[1]->HandleSubmitEvent();
+  ASSERT_TRUE(world.StepUntil([&] { return run->IsCompleted(); }, 200));
+  EXPECT_EQ(play->runs, 0) << "leave";
+  EXPECT_EQ(Count("Select"), 1);
+}
+
 TEST_F(ContinueMenuTest, AfterTheChoiceTheViewClosesTheScreenIsCoveredAndHalfASecondPasses) {
   Start<ModeBContinueMenuState>();
   Tap(Key::Enter);

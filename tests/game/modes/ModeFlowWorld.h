@@ -27,6 +27,7 @@
 #include "game/modes/ModeTargets.h"
 #include "game/services/input/ActionMapScope.h"
 #include "game/services/input/InputActionNames.h"
+#include "game/services/save/SaveManager.h"
 #include "game/ui/ITweenPanel.h"
 
 namespace game::testing {
@@ -92,6 +93,9 @@ class ModeFlowWorld : public ::testing::Test {
     context = std::make_unique<ModeContext>(scope.Actions());
     anchor = engine::GameObject::Create("ViewAnchor")->AddComponent<SceneProviderA>();
     SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
+    engine::Task<> load = SaveManager::Instance().LoadAsync({});
+    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
+    load.GetResult();
   }
   void TearDown() override {
     SoundApi::SetPlayObserver(nullptr);

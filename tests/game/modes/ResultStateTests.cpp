@@ -147,6 +147,20 @@ TEST_F(ResultStateTest, CompletedAchievementsPassThroughTheSelectionScreenExcept
   EXPECT_EQ(cues, std::vector<std::string>{"ScreenCueC"});
 }
 
+TEST_F(ResultStateTest, AFlowFinishedDuringTheDisplayTimeEndsThePresentationAtOnce) {
+  auto next = std::make_shared<SubmitA>(context->ModeAResult());
+  Start({std::make_shared<ModeAResultState>(), next});
+  world.Step(60);
+  flow->Finish();
+  world.Step(2);
+  EXPECT_EQ(panel.log, std::vector<std::string>{"cover:0"}) << "the fade-in follows at once";
+  ASSERT_TRUE(world.StepUntil([&] { return run->IsCompleted(); }, 120));
+  run->GetResult();
+  EXPECT_EQ(next->runs, 0);
+  EXPECT_EQ(Physics::GetSimulationMode(), SimulationMode::FixedUpdate);
+  EXPECT_EQ(phases, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ResultStateTest, ACancelledPresentationRestoresPhysicsAndTheResultPhase) {
   context->ModeBResult()->SetScore(100);
   auto next = std::make_shared<SubmitB>(context->ModeBResult());
