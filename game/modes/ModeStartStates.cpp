@@ -31,9 +31,10 @@ struct StartRunGuard {
 engine::Task<> ModeStartState::RunAsync(engine::CancellationToken token) {
   StageEventMessage::Instance().SetValue(StageCode);
   SceneProviderA* anchor = m_viewAnchor.Get();
-  StartRunGuard guard{co_await ScreenViewExtensions::LoadViewAsync<DualMenuView>(
-                          ViewKey(), anchor ? anchor->GetTransform() : nullptr, token),
-                      {}};
+  // Assigned, not brace-initialised from the await: the compiler mishandles an awaited aggregate member.
+  StartRunGuard guard;
+  guard.view = co_await ScreenViewExtensions::LoadViewAsync<DualMenuView>(ViewKey(), anchor ? anchor->GetTransform() : nullptr,
+                                                                          token);
   DualMenuView* view = guard.view.View.Get();
   if (!view) throw engine::NullReferenceException("The start view has no DualMenuView");
   view->SetValue(DualMenuFlagValue{true});

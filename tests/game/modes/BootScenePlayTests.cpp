@@ -35,7 +35,7 @@ TEST(BootScenePlayTest, ModeAStartsPlaysEndsByTheEndZoneAndReleasesItsVisit) {
   engine::Random::InitState(11);
   std::vector<int> codes;
   std::vector<std::string> cues;
-  SoundApi::SetPlayObserver([&](std::string_view cue, bool) { cues.emplace_back(cue); });
+  SoundApi::SetPlayObserver([&](std::string_view cue) { cues.emplace_back(cue); });
   engine::SceneManager::LoadScene("scenes/boot");
 
   GameBootstrap* boot = nullptr;
