@@ -20,6 +20,7 @@
 #include "game/gameplay/StageEventMessage.h"
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/gameplay/ZoneMessages.h"
+#include "game/masterdata/MasterDataStore.h"
 #include "game/modes/ModeSessionRoots.h"
 #include "game/modes/ModeStartStates.h"
 #include "game/modes/PlaySessionStates.h"
@@ -101,6 +102,12 @@ TEST(BootScenePlayTest, ModeAStartsPlaysEndsByTheEndZoneAndReleasesItsVisit) {
   EXPECT_TRUE(played(SoundCueNames::Enter));
   EXPECT_TRUE(played(SoundCueNames::PlayStart));
   EXPECT_TRUE(played(SoundCueNames::InPlayStart));
+  // Every voice line, object voice and top-kind celebration has its cue.
+  for (const auto& line : MasterDataStore::VoiceLineTable().Rows()) EXPECT_TRUE(SoundApi::HasCue(line->ID().View())) << line->ID().View();
+  for (const auto& object : MasterDataStore::ObjectTable().Rows()) {
+    EXPECT_TRUE(SoundApi::HasCue(object->voiceID().View())) << object->voiceID().View();
+    EXPECT_TRUE(SoundApi::HasCue(InPlayState::TopKindCueOf(object->voiceID().View()))) << object->voiceID().View();
+  }
   EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
   EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
 }
