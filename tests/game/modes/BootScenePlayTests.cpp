@@ -21,7 +21,9 @@
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/gameplay/ZoneMessages.h"
 #include "game/masterdata/MasterDataStore.h"
+#include "game/modes/ModeResultStates.h"
 #include "game/modes/ModeSessionRoots.h"
+#include "game/services/achievements/AchievementManager.h"
 #include "game/modes/ModeStartStates.h"
 #include "game/modes/PlaySessionStates.h"
 #include "game/modes/SessionViews.h"
@@ -108,6 +110,57 @@ TEST(BootScenePlayTest, ModeAStartsPlaysEndsByTheEndZoneAndReleasesItsVisit) {
     EXPECT_TRUE(SoundApi::HasCue(object->voiceID().View())) << object->voiceID().View();
     EXPECT_TRUE(SoundApi::HasCue(InPlayState::TopKindCueOf(object->voiceID().View()))) << object->voiceID().View();
   }
+  EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
+}
+
+TEST(BootScenePlayTest, ModeBRunsItsCountdownToTimeUpWithoutReportsAndGoesToTheSecondResult) {
+  engine::testing::TestWorld world(1.0f / 20.0f);
+  engine::Random::InitState(12);
+  std::vector<std::string> cues;
+  SoundApi::SetPlayObserver([&](std::string_view cue) { cues.emplace_back(cue); });
+  engine::SceneManager::LoadScene("scenes/boot");
+  GameBootstrap* boot = nullptr;
+  RootFlow* gameRoot = nullptr;
+  ASSERT_TRUE(world.StepUntil([&] {
+    boot = engine::FindObjectOfType<GameBootstrap>();
+    if (!boot || !boot->Flow()) return false;
+    gameRoot = boot->Flow()->States()[2]->SubFlow();
+    return gameRoot && gameRoot->States()[0]->SubFlow()->IsRunning();
+  }, 600));
+  int reports = 0;
+  auto* achievements = AchievementManager::Instance();
+  ASSERT_NE(achievements, nullptr);
+  achievements->ReportBestChain().Add(&reports, [&](int) { ++reports; });
+  achievements->ReportMergeCount().Add(&reports, [&](int) { ++reports; });
+
+  dynamic_cast<IFrontEndResultSink*>(gameRoot->States()[0].get())->SetResult(2);
+  gameRoot->States()[0]->SubFlow()->Finish();
+  auto* modeRoot = dynamic_cast<ModeBSessionRoot*>(gameRoot->States()[2].get());
+  ASSERT_NE(modeRoot, nullptr);
+  RootFlow* modeFlow = modeRoot->SubFlow();
+  ASSERT_TRUE(world.StepUntil([&] { return modeFlow->IsCurrent(modeFlow->States()[0].get()); }, 300));
+  world.Step(20);
+  dynamic_cast<ModeBStartState*>(modeFlow->States()[0].get())->Start();
+  ModeBPlaySessionState* session = modeRoot->PlaySession();
+  ASSERT_TRUE(world.StepUntil([&] { return session->SubFlow()->IsRunning(); }, 300));
+  const float limit = session->TimeLimitSeconds();
+  ASSERT_TRUE(world.StepUntil([&] { return !session->SubFlow()->IsRunning(); }, static_cast<int>(limit * 20) + 100));
+  EXPECT_EQ(session->EndReason(), PlaySessionState::EndTimeUp);
+  ASSERT_TRUE(world.StepUntil([&] { return modeFlow->IsCurrent(modeFlow->States()[3].get()); }, 100)) << "the second result";
+  EXPECT_NE(dynamic_cast<ModeBAltResultState*>(modeFlow->States()[3].get()), nullptr);
+  EXPECT_EQ(reports, 0) << "a play ended by its countdown makes no reports";
+  EXPECT_EQ(std::count(cues.begin(), cues.end(), SoundCueNames::TimeWarning), 1);
+  EXPECT_EQ(std::count(cues.begin(), cues.end(), SoundCueNames::Switch), 10);
+  // Each minute's count starts again at 0, dropping the frame's overshoot: the third minute of a
+  // 180 s play may fall a frame after the countdown's end.
+  EXPECT_GE(boot->SharedData()->MinutesPlayed, 2);
+  EXPECT_LE(boot->SharedData()->MinutesPlayed, 3);
+  achievements->ReportBestChain().Remove(&reports);
+  achievements->ReportMergeCount().Remove(&reports);
+  modeFlow->Finish();
+  ASSERT_TRUE(world.StepUntil([&] { return gameRoot->Index() == 0; }, 600));
+  SoundApi::SetPlayObserver(nullptr);
   EXPECT_EQ(world.CountLogs(engine::LogType::Exception), 0);
   EXPECT_EQ(world.CountLogs(engine::LogType::Error), 0);
 }
