@@ -90,6 +90,16 @@ TEST(BootScenePlayTest, ModeAStartsPlaysEndsByTheEndZoneAndReleasesItsVisit) {
   world.Step(2);
   for (const auto& view : views) EXPECT_FALSE(view) << "every view of the visit is released";
   EXPECT_FALSE(SceneComponentRequest<ThrowPhaseController>::Instance().InUse());
+
+  // A second visit starts again at the start screen with fresh views handed to the same states.
+  ASSERT_TRUE(world.StepUntil([&] { return gameRoot->States()[0]->SubFlow()->IsRunning(); }, 600));
+  frontEnd->SetResult(1);
+  gameRoot->States()[0]->SubFlow()->Finish();
+  ASSERT_TRUE(world.StepUntil([&] { return modeFlow->IsCurrent(modeFlow->States()[0].get()); }, 600));
+  EXPECT_NE(session->StartView(), nullptr);
+  EXPECT_NE(engine::FindObjectOfType<SessionHud>(), nullptr);
+  modeFlow->Finish();
+  ASSERT_TRUE(world.StepUntil([&] { return gameRoot->Index() == 0; }, 600));
   stageListener.Dispose();
   SoundApi::SetPlayObserver(nullptr);
 
