@@ -196,11 +196,43 @@ std::vector<Clip> AllClips() {
   return c;
 }
 
+// A voice cue: a few sung syllables whose pitches come from the cue name, so each voice sounds
+// its own; a top-kind celebration ("..._top") rises and ends on a long note.
+Clip VoiceClip(const std::string& cue) {
+  uint32_t h = 2166136261u;
+  for (char ch : cue) h = (h ^ static_cast<uint8_t>(ch)) * 16777619u;
+  const bool top = cue.size() > 4 && cue.compare(cue.size() - 4, 4, "_top") == 0;
+  const int syllables = top ? 4 : 2 + static_cast<int>(h % 3);
+  const int base = -5 + static_cast<int>((h >> 4) % 12);
+  Clip clip{"vo_" + cue, 0, false, {}};
+  double t = 0;
+  for (int i = 0; i < syllables; ++i) {
+    const int step = top ? 4 * i : static_cast<int>((h >> (8 + 3 * i)) % 7) - 3;
+    const double f = Note(base + step);
+    const double len = top && i == syllables - 1 ? 0.45 : 0.13 + 0.03 * static_cast<double>((h >> (20 + i)) % 3);
+    clip.tones.push_back(Tone{t, len, f * 0.97, f * 1.03, Wave::Triangle, 0.45, 0.01, 4});
+    clip.tones.push_back(Tone{t, len, f * 2.0, f * 2.0, Wave::Sine, 0.12, 0.01, 6});
+    t += len + 0.03;
+  }
+  clip.seconds = t + 0.05;
+  return clip;
+}
+
+std::vector<std::string> ReadVoiceCues(const std::filesystem::path& list) {
+  std::ifstream in(list);
+  if (!in) throw std::runtime_error("cannot read " + list.string());
+  std::vector<std::string> cues;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') cues.push_back(line);
+  }
+  return cues;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: soundgen <output-content-dir>\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: soundgen <output-content-dir> [voice-cue-list]\n");
     return 2;
   }
   try {
@@ -210,6 +242,13 @@ int main(int argc, char** argv) {
     for (const Clip& clip : AllClips()) {
       seed = seed * 1664525u + 1013904223u;
       WriteWav(dir / (clip.name + ".wav"), Render(clip, seed), clip.stereo ? 2 : 1);
+    }
+    if (argc == 3) {
+      for (const std::string& cue : ReadVoiceCues(argv[2])) {
+        seed = seed * 1664525u + 1013904223u;
+        const Clip clip = VoiceClip(cue);
+        WriteWav(dir / (clip.name + ".wav"), Render(clip, seed), 1);
+      }
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "soundgen: %s\n", e.what());

@@ -10,6 +10,9 @@
 #include "game/framework/MessageChannel.h"
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/gameplay/ZoneMessages.h"
+#include "game/modes/ModeSessionRoots.h"
+#include "game/modes/ModeStartStates.h"
+#include "game/modes/PlaySessionStates.h"
 #include "game/screens/ScreenFlowRoot.h"
 #include "game/ui/TweenPanel.h"
 #include "engine/ui/Image.h"
@@ -44,8 +47,20 @@ inline bool EndFrontEnd(const std::shared_ptr<RootFlow>& root, int result) {
 
 // One frame's part: the first front end starts mode A, the play ends at its first held object, the
 // next front end quits. played says whether the play has started.
+// Mode A's start screen starts the play; once the play has ended, the mode is left (as its continue
+// menu's leave entry does) from whichever state of the result sequence is current.
 inline void PlayOnceThenQuit(const std::shared_ptr<RootFlow>& root, bool& played) {
-  if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
+  RootFlow* game = root && root->States().size() >= 3 ? root->States()[2]->SubFlow() : nullptr;
+  auto* modeA = game ? dynamic_cast<ModeASessionRoot*>(game->States()[1].get()) : nullptr;
+  RootFlow* modeFlow = modeA ? modeA->SubFlow() : nullptr;
+  if (modeFlow && modeFlow->IsRunning()) {
+    auto* start = dynamic_cast<ModeAStartState*>(modeFlow->States()[0].get());
+    if (!played && start && modeFlow->IsCurrent(start) && start->Sender()) start->Start();
+    if (played && !modeFlow->IsCurrent(modeA->PlaySession())) modeFlow->Finish();
+  }
+  // The end zone counts once the in-play state runs (it listens from then on).
+  const bool inPlay = modeA && modeA->PlaySession()->SubFlow() && modeA->PlaySession()->SubFlow()->IsRunning();
+  if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); !played && inPlay && loop && loop->Holder().Current) {
     played = true;
     PlayEndZoneMessage end;
     end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
