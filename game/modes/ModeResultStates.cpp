@@ -25,9 +25,9 @@ engine::Task<> ResultStateBase::ReportAndPresentAsync(IPlayResultSink& result, f
   using Submit = RankingSubmitState<TRanking>;
   if (achievements && !achievements->RecentUnlocks().empty()) {
     SelectionScreen<Submit>::MarkRequested();
-    co_await PresentResultAsync<SelectionScreen<Submit>>(m_resultView, token, result, seconds, *this, m_panel);
+    co_await PresentResultAsync<SelectionScreen<Submit>>(m_resultView.Get(), token, result, seconds, *this, m_panel);
   } else {
-    co_await PresentResultAsync<Submit>(m_resultView, token, result, seconds, *this, m_panel);
+    co_await PresentResultAsync<Submit>(m_resultView.Get(), token, result, seconds, *this, m_panel);
   }
   if (m_panel) co_await m_panel->HideAsync(0);
 }
@@ -46,7 +46,7 @@ engine::Task<> ModeBAltResultState::RunAsync(engine::CancellationToken token) {
   SoundApi::PlaySoundCue(SoundCueNames::ScreenCueC);
   ModeBPlayResult& result = *Context()->ModeBResult();
   co_await ModeAResultState::PresentResultAsync<RankingSubmitState<ModeBRankingState>>(
-      m_altResultView, token, result, result.Parameters()->ValueD(), *this, m_panel);
+      m_altResultView.Get(), token, result, result.Parameters()->ValueD(), *this, m_panel);
   if (m_panel) co_await m_panel->HideAsync(0);
 }
 

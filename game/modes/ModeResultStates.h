@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/CancellationToken.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/task/Waits.h"
@@ -93,7 +94,7 @@ class ResultStateBase : public RootFlowState, public IFlowReceiver<ITweenPanel>,
   engine::Task<> ReportAndPresentAsync(IPlayResultSink& result, float seconds, engine::CancellationToken token);
 
   ITweenPanel* m_panel = nullptr;
-  AnimatedPanel* m_resultView = nullptr;
+  engine::Ref<AnimatedPanel> m_resultView;
 };
 
 // Mode A's result state.
@@ -117,7 +118,7 @@ class ModeBAltResultState final : public ResultStateBase, public IFlowReceiver<M
   engine::Task<> RunAsync(engine::CancellationToken token) override;
 
  private:
-  ModeBAnimatedPanel* m_altResultView = nullptr;
+  engine::Ref<ModeBAnimatedPanel> m_altResultView;
 };
 
 }  // namespace game
