@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/e2e/FrontEndRun.h"
 
 namespace {
@@ -75,6 +77,28 @@ TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
   EXPECT_LT(loopEnd, run.lines.size()) << "the play's throw loop ended when the run stopped";
   EXPECT_LT(loopEnd, secondFrontEnd);
   ExpectClean(run);
+}
+
+// A click at a window position (pixels of the 1920 x 1080 screen, from its bottom left).
+std::string Click(double seconds, int x, int y) {
+  std::ostringstream out;
+  out << seconds << " <Mouse>/position " << x << "," << y << "\n"
+      << seconds + 0.1 << " <Mouse>/position " << x + 1 << "," << y << "\n"
+      << seconds + 0.3 << " <Mouse>/leftButton 1\n"
+      << seconds + 0.35 << " <Mouse>/leftButton 0\n";
+  return out.str();
+}
+
+TEST(FrontEndRun, TheMouseClicksPlayAndTheQuitConfirmationsQuit) {
+  const e2e::GameRun played = e2e::RunGame("mouse-menus", Click(10, 465, 735), "--headless --frames 900");
+  EXPECT_EQ(played.exitCode, 0);
+  EXPECT_EQ(ScreensOf(played), Then(Boot, {"ModeSelectState"})) << "the main menu's play entry clicked";
+  ExpectClean(played);
+
+  const e2e::GameRun quit = e2e::RunGame("mouse-quit", Key(10, "escape") + Click(12, 960, 555), "--headless --frames 1500");
+  EXPECT_EQ(quit.exitCode, 0);
+  EXPECT_EQ(ScreensOf(quit), Then(Boot, {"QuitConfirmState", "QuitState"}));
+  ExpectClean(quit);
 }
 
 }  // namespace
