@@ -89,16 +89,22 @@ std::string Click(double seconds, int x, int y) {
   return out.str();
 }
 
-TEST(FrontEndRun, TheMouseClicksPlayAndTheQuitConfirmationsQuit) {
-  const e2e::GameRun played = e2e::RunGame("mouse-menus", Click(10, 465, 735), "--headless --frames 900");
-  EXPECT_EQ(played.exitCode, 0);
-  EXPECT_EQ(ScreensOf(played), Then(Boot, {"ModeSelectState"})) << "the main menu's play entry clicked";
-  ExpectClean(played);
+TEST(FrontEndRun, TheMouseAnswersTheMenusAndTheQuitConfirmation) {
+  // Play, the mode selection's close button (its fourth entry), cancel, the quit entry.
+  const std::string quit = Click(10, 465, 735) + Click(13, 1387, 835) + Key(16, "escape") + Click(18, 960, 555);
+  const e2e::GameRun run = e2e::RunGame("mouse-quit", quit, "--headless --frames 1500");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "QuitConfirmState", "QuitState"}));
+  ExpectClean(run);
 
-  const e2e::GameRun quit = e2e::RunGame("mouse-quit", Key(10, "escape") + Click(12, 960, 555), "--headless --frames 1500");
-  EXPECT_EQ(quit.exitCode, 0);
-  EXPECT_EQ(ScreensOf(quit), Then(Boot, {"QuitConfirmState", "QuitState"}));
-  ExpectClean(quit);
+  // Play, then mode A.
+  const e2e::GameRun played = e2e::RunGame("mouse-play", Click(10, 465, 735) + Click(12.5, 960, 661), "--headless --frames 1200");
+  EXPECT_EQ(played.exitCode, 0);
+  const States screens = ScreensOf(played);
+  ASSERT_GE(screens.size(), Boot.size() + 1);
+  EXPECT_EQ(States(screens.begin(), screens.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
+  EXPECT_TRUE(played.Logged("ThrowLoop end")) << "mode A was played";
+  ExpectClean(played);
 }
 
 }  // namespace
