@@ -107,4 +107,22 @@ TEST(FrontEndRun, TheMouseAnswersTheMenusAndTheQuitConfirmation) {
   ExpectClean(played);
 }
 
+// A controller control pressed at a time for a tenth of a second.
+std::string Pad(double seconds, const std::string& control, const std::string& on = "1", const std::string& off = "0") {
+  std::ostringstream out;
+  out << seconds << " <Gamepad>/" << control << " " << on << "\n" << seconds + 0.1 << " <Gamepad>/" << control << " " << off << "\n";
+  return out.str();
+}
+
+TEST(FrontEndRun, TheControllerPicksModeBAndQuits) {
+  // Confirm (play), the stick down to mode B and confirm; back at the menu, the east button asks to
+  // quit and confirm quits.
+  const std::string script = Pad(10, "buttonSouth") + Pad(12, "leftStick", "0,-1", "0,0") + Pad(12.5, "buttonSouth") +
+                             Pad(16, "buttonEast") + Pad(18, "buttonSouth");
+  const e2e::GameRun run = e2e::RunGame("pad", script, "--headless --frames 1500");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ScreenFlowRoot", "MainMenuState", "QuitConfirmState", "QuitState"}));
+  ExpectClean(run);
+}
+
 }  // namespace
