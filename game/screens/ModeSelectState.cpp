@@ -45,6 +45,9 @@ engine::Task<> ModeSelectState::RunAsync(engine::CancellationToken token) {
     SequenceHandle& input;
     ~Release() { input.KillAndClear(); }
   } release{input};
+  // The shared views lie on one canvas; the one that opens goes in front, so the pointer reaches it
+  // and not a closed view loaded after it.
+  view->GetTransform()->SetAsLastSibling();
   SoundApi::PlaySoundCue(SoundCueNames::PanelOpen);
   co_await AwaitViewAsync(view, true, token);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/e2e/FrontEndRun.h"
 
 namespace {
@@ -74,6 +76,52 @@ TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
   }
   EXPECT_LT(loopEnd, run.lines.size()) << "the play's throw loop ended when the run stopped";
   EXPECT_LT(loopEnd, secondFrontEnd);
+  ExpectClean(run);
+}
+
+// A click at a window position (pixels of the 1920 x 1080 screen, from its bottom left).
+std::string Click(double seconds, int x, int y) {
+  std::ostringstream out;
+  out << seconds << " <Mouse>/position " << x << "," << y << "\n"
+      << seconds + 0.1 << " <Mouse>/position " << x + 1 << "," << y << "\n"
+      << seconds + 0.3 << " <Mouse>/leftButton 1\n"
+      << seconds + 0.35 << " <Mouse>/leftButton 0\n";
+  return out.str();
+}
+
+TEST(FrontEndRun, TheMouseAnswersTheMenusAndTheQuitConfirmation) {
+  // Play, the mode selection's close button (its fourth entry), cancel, the quit entry.
+  const std::string quit = Click(10, 465, 735) + Click(13, 1387, 835) + Key(16, "escape") + Click(18, 960, 555);
+  const e2e::GameRun run = e2e::RunGame("mouse-quit", quit, "--headless --frames 1500");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "QuitConfirmState", "QuitState"}));
+  ExpectClean(run);
+
+  // Play, then mode A.
+  const e2e::GameRun played = e2e::RunGame("mouse-play", Click(10, 465, 735) + Click(12.5, 960, 661), "--headless --frames 1200");
+  EXPECT_EQ(played.exitCode, 0);
+  const States screens = ScreensOf(played);
+  ASSERT_GE(screens.size(), Boot.size() + 1);
+  EXPECT_EQ(States(screens.begin(), screens.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
+  EXPECT_TRUE(played.Logged("ThrowLoop end")) << "mode A was played";
+  ExpectClean(played);
+}
+
+// A controller control pressed at a time for a tenth of a second.
+std::string Pad(double seconds, const std::string& control, const std::string& on = "1", const std::string& off = "0") {
+  std::ostringstream out;
+  out << seconds << " <Gamepad>/" << control << " " << on << "\n" << seconds + 0.1 << " <Gamepad>/" << control << " " << off << "\n";
+  return out.str();
+}
+
+TEST(FrontEndRun, TheControllerPicksModeBAndQuits) {
+  // Confirm (play), the stick down to mode B and confirm; back at the menu, the east button asks to
+  // quit and confirm quits.
+  const std::string script = Pad(10, "buttonSouth") + Pad(12, "leftStick", "0,-1", "0,0") + Pad(12.5, "buttonSouth") +
+                             Pad(16, "buttonEast") + Pad(18, "buttonSouth");
+  const e2e::GameRun run = e2e::RunGame("pad", script, "--headless --frames 1500");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ScreenFlowRoot", "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }
 

@@ -77,7 +77,7 @@ class FrontEndShots : public ::testing::Test {
 TEST_F(FrontEndShots, SplashMainMenuModeSelectionAndQuitConfirmation) {
   {
     SCOPED_TRACE("splash");
-    auto p = Shoot("splash", "", 120);
+    auto p = Shoot("splash", "", 45);  // the first logo shows from the first few frames
     ASSERT_TRUE(p);
     EXPECT_LT(At(*p, 100, 100).r, 40) << "the dark splash background";
     EXPECT_GT(Count(*p, {760, 340, 1160, 740}, [](Color32 c) { return c.r + c.g + c.b > 300; }), 2000)

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/CueKitSettings.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/SoundManager.h"
 #include "game/flow/FlowTargets.h"
 #include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
@@ -160,6 +164,33 @@ TEST_F(FrontEndTest, PlayGoesThroughTheOpeningMovieUntilItsSeenFlagIsSet) {
     root->Dispose();
     world.Step(2);
   }
+}
+
+TEST_F(FrontEndTest, TheFrontEndMusicStartsOnceAndIsKeptWhenItAlreadyPlays) {
+  UseShippedMasterData();
+  engine::GameObject* sound = engine::GameObject::Create("Sound");
+  sound->SetActive(false);
+  auto* manager = sound->AddComponent<SoundManager>();
+  manager->SetMixer(engine::AssetDatabase::Load<engine::AudioMixer>("audio/GameMixer"));
+  manager->SetKitSettings(engine::AssetDatabase::Load<engine::CueKitSettings>("audio/CueKitSettings"));
+  sound->SetActive(true);
+  engine::Task<> sheets = SoundApi::InitializeAsync({std::string(SoundCueSheets::Music)});
+  ASSERT_TRUE(world.StepUntil([&] { return sheets.IsCompleted(); }, 30));
+  Start();
+  AwaitMainMenu();
+  world.Step(90);  // the stop takes a step; nothing played before
+  std::vector<std::string> cues = TakeCues();
+  EXPECT_EQ(std::count(cues.begin(), cues.end(), std::string(SoundCueNames::FrontEndBgm)), 1);
+  EXPECT_EQ(SoundApi::CurrentBgmName(), SoundCueNames::FrontEndBgm);
+  Tap(Key::Escape);  // the quit confirmation, then back to the menu
+  world.Step(60);
+  Tap(Key::Escape);
+  AwaitMainMenu();
+  world.Step(90);
+  cues = TakeCues();
+  EXPECT_EQ(std::count(cues.begin(), cues.end(), std::string(SoundCueNames::FrontEndBgm)), 0) << "kept, not restarted";
+  EXPECT_EQ(Runs("MainMenuState"), 2);
+  EXPECT_EQ(SoundApi::CurrentBgmName(), SoundCueNames::FrontEndBgm);
 }
 
 class FrontEndOwnDataTest : public FrontEndTest {
