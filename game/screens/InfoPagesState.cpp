@@ -16,7 +16,7 @@
 namespace game {
 
 engine::Task<> InfoPagesState::RunAsync(engine::CancellationToken token) {
-  engine::Transform* parent = m_anchor ? m_anchor->GetTransform() : nullptr;
+  engine::Transform* parent = AnchorTransform();
   LoadedView<ScrollPageSwitcher> loaded =
       co_await ScreenViewExtensions::LoadViewAsync<ScrollPageSwitcher>(PlatformTextTables::FrontEnd().InfoPagesViewKey, parent, token);
   std::exception_ptr failure;

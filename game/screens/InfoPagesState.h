@@ -6,17 +6,15 @@
 // page shown) and releases it on every way out.
 
 #include "game/flow/RootFlow.h"
-#include "game/framework/IFlowReceiver.h"
+#include "game/flow/ScreenAnchor.h"
 #include "game/framework/SequenceHandle.h"
-#include "game/presentation/SceneProviderA.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/ViewInterfaces.h"
 
 namespace game {
 
-class InfoPagesState final : public RootFlowState, public IFlowReceiver<SceneProviderA> {
+class InfoPagesState final : public RootFlowState, public ScreenAnchor {
  public:
-  void Receive(SceneProviderA* value) override { m_anchor = value; }
   engine::Task<> RunAsync(engine::CancellationToken token) override;
 
   // The view of the running visit (null between visits).
@@ -27,7 +25,6 @@ class InfoPagesState final : public RootFlowState, public IFlowReceiver<ScenePro
   void Leave();
 
   IScrollableView* m_scrollable = nullptr;
-  engine::Ref<SceneProviderA> m_anchor;
   engine::Ref<ScrollPageSwitcher> m_pages;
   SequenceHandle m_inputSequence;
 };

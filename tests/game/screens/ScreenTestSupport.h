@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Addressables.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
@@ -73,6 +76,18 @@ class ScreenStart : public savetest::GameStart {
     return *flow;
   }
   void Run() { run = flow->RunAsync(cancel.Token()); }
+  // Writes a content file (path under content, e.g. "prefabs/ui/Loading.json") into a content root
+  // searched before the game's own.
+  void WriteContent(const std::string& path, const std::string& text) {
+    const std::filesystem::path root = engine::Paths::DataDir() / "testcontent";
+    std::vector<std::filesystem::path> roots = engine::AssetDatabase::ContentRoots();
+    if (roots.empty() || roots.front() != root) {
+      roots.insert(roots.begin(), root);
+      engine::AssetDatabase::SetContentRoots(roots);
+    }
+    std::filesystem::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  }
   // Instantiates a view prefab by its key and gives its T component.
   template <class T>
   T* Instantiate(const std::string& key) {
