@@ -78,7 +78,7 @@ class RankingFetchStateTest : public ::testing::Test {
     start->WriteContent("prefabs/ui/Loading.json", LoadingPrefab);
     fetch = std::make_shared<RankingFetchState>();
     start->flow = RootFlow::Create(&start->context, {fetch, std::make_shared<ChoiceDialogState<RankingFetchState, RankingScreen>>(),
-                                                     std::make_shared<RankingScreen>(), std::make_shared<MainMenuState>()});
+                                                     std::make_shared<RankingScreen>(), std::make_shared<screentest::MenuStandIn>()});
     start->flow->Broadcast<IRankingManager>(&rankings);
   }
   RankingStatus Fetch() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/assets/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/audio/SoundApi.h"
 #include "game/flow/IFlowContext.h"
 #include "game/flow/RootFlow.h"
 #include "game/screens/MainMenuState.h"
@@ -49,6 +51,16 @@ class TestContext final : public IFlowContext {
   std::shared_ptr<FlowSharedData> m_shared = std::make_shared<FlowSharedData>();
 };
 
+// Stands in for the main menu: it finishes the flow when it runs.
+class MenuStandIn final : public MainMenuState {
+ public:
+  engine::Task<> RunAsync(engine::CancellationToken token) override {
+    (void)token;
+    Flow()->Finish();
+    co_return;
+  }
+};
+
 // One start: store, saved data loaded, input bound.
 class ScreenStart : public savetest::GameStart {
  public:
@@ -72,7 +84,7 @@ class ScreenStart : public savetest::GameStart {
 
   // A flow of the screen and the main menu (not running yet: broadcast to it first).
   RootFlow& Make(std::shared_ptr<RootFlowState> screen) {
-    flow = RootFlow::Create(&context, {std::move(screen), std::make_shared<MainMenuState>()});
+    flow = RootFlow::Create(&context, {std::move(screen), std::make_shared<MenuStandIn>()});
     return *flow;
   }
   void Run() { run = flow->RunAsync(cancel.Token()); }
@@ -88,6 +100,8 @@ class ScreenStart : public savetest::GameStart {
     std::filesystem::create_directories((root / path).parent_path());
     std::ofstream(root / path) << text;
   }
+  // Observes every cue asked of the sound facade (for this start only).
+  void SoundObserver(std::function<void(std::string_view)> observer) { SoundApi::SetPlayObserver(std::move(observer)); }
   // Instantiates a view prefab by its key and gives its T component.
   template <class T>
   T* Instantiate(const std::string& key) {
