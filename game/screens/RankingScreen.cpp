@@ -9,6 +9,7 @@
 #include "game/framework/Sequencer.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/ModeSelectState.h"
 #include "game/ui/AwaitViewAsync.h"
 #include "game/ui/InputBinder.h"
 #include "game/ui/MenuItemBuilder.h"
@@ -20,9 +21,9 @@ namespace {
 
 // A missing switch row counts as off.
 bool ModeBEnabled() {
-  const FeatureSwitchMaster* row = MasterDataStore::FeatureSwitchTable().FindById(RankingScreen::ModeBSwitchId);
+  const FeatureSwitchMaster* row = MasterDataStore::FeatureSwitchTable().FindById(ModeSelectState::ModeBSwitchId);
   if (!row) {
-    engine::Log::Warning(std::string("RankingScreen: no feature switch '") + RankingScreen::ModeBSwitchId + "'; mode B counts as off");
+    engine::Log::Warning("RankingScreen: no feature switch '" + std::string(ModeSelectState::ModeBSwitchId) + "'; mode B counts as off");
     return false;
   }
   return row->enable();

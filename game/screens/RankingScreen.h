@@ -31,9 +31,6 @@ class RankingScreen final : public RootFlowState,
                             public IFlowReceiver<IRankingManager>,
                             public IFlowReceiver<DualRankingBoardPanel> {
  public:
-  // The Id of the feature-switch row that turns mode B on.
-  static constexpr const char* ModeBSwitchId = "mode_b";
-
   using ScreenAnchor::Receive;
   void Receive(IRankingManager* value) override { m_rankingManager = value; }
   void Receive(DualRankingBoardPanel* value) override { m_view = value; }

@@ -1,4 +1,4 @@
-// The movie state on a three-second movie: a natural end finishes once and records the seen flag,
+// The movie state on the shipped movie (8.6 seconds): a natural end finishes once and records the seen flag,
 // the skip gate, a double skip and a skip as the movie ends, and the music and cover around it.
 
 #include <gtest/gtest.h>
@@ -46,20 +46,10 @@ class NextScreen final : public RootFlowState {
   int runs = 0;
 };
 
-constexpr const char* MoviePrefab = R"({"objects": [
-  {"id": 1, "name": "Movie", "transformType": "RectTransform", "components": [
-    {"type": "VideoPlayer", "fields": {}},
-    {"type": "TimelineVideoPanel", "fields": {"m_root": 2, "m_directors": [3], "m_videoPlayer": 1}}]},
-  {"id": 2, "name": "Screen", "transformType": "RectTransform", "parent": 1, "components": []},
-  {"id": 3, "name": "Director", "parent": 1, "components": [
-    {"type": "PlayableDirector", "fields": {"m_PlayableAsset": "timelines/testmovie", "m_WrapMode": 2, "m_PlayOnAwake": false}}]}]})";
-
 class MovieStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     start = std::make_unique<ScreenStart>(dir.Path());
-    start->WriteContent("prefabs/ui/Movie.json", MoviePrefab);
-    start->WriteContent("timelines/testmovie.json", R"({"duration": 3, "tracks": []})");
     movie = std::make_shared<MovieState<NextScreen>>();
     next = std::make_shared<NextScreen>();
     start->flow = RootFlow::Create(&start->context, {movie, next});
@@ -84,7 +74,7 @@ TEST_F(MovieStateTest, AMoviePlayedToItsEndFinishesOnceAndRecordsTheSeenFlag) {
   start->world.StepSeconds(1.2f);
   EXPECT_EQ(fade.calls, (std::vector<std::string>{"show", "hide"})) << "the movie is revealed after a second";
   EXPECT_FALSE(Handed());
-  ASSERT_TRUE(start->world.StepUntil([&] { return Handed(); }, 4 * 60));
+  ASSERT_TRUE(start->world.StepUntil([&] { return Handed(); }, 10 * 60));
   EXPECT_TRUE(start->Save().GetFlagC());
   EXPECT_TRUE(start->Save().IsDirty().Value()) << "saved";
   start->world.StepSeconds(1.5f);
@@ -103,7 +93,7 @@ TEST_F(MovieStateTest, TheCancelButtonSkipsOnlyAfterTheGateAndTwicePressedFinish
   EXPECT_TRUE(movie->IsFinishing());
   start->Press(Key::Escape);
   ASSERT_TRUE(start->world.StepUntil([&] { return Handed(); }, 60));
-  start->world.StepSeconds(4.0f);  // past the movie's own end too
+  start->world.StepSeconds(9.0f);  // past the movie's own end too
   EXPECT_EQ(next->runs, 1);
   EXPECT_EQ(std::count(cues.begin(), cues.end(), "Decide"), 0);
   EXPECT_TRUE(start->Save().GetFlagC());
@@ -113,7 +103,7 @@ TEST_F(MovieStateTest, TheCancelButtonSkipsOnlyAfterTheGateAndTwicePressedFinish
 
 TEST_F(MovieStateTest, ASkipAsTheMovieEndsFinishesOnce) {
   ASSERT_TRUE(start->world.StepUntil([&] { return Panel() != nullptr && Panel()->IsPlaying(); }, 30));
-  ASSERT_TRUE(start->world.StepUntil([&] { return !Panel()->IsPlaying(); }, 4 * 60));
+  ASSERT_TRUE(start->world.StepUntil([&] { return !Panel()->IsPlaying(); }, 10 * 60));
   engine::ScriptedInput::PressKey(Key::Escape);  // in the frame the watch sees the end
   start->world.Step(1);
   engine::ScriptedInput::ReleaseKey(Key::Escape);
