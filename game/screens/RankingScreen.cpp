@@ -39,7 +39,10 @@ IRankingCacheView& RankingScreen::Caches() const {
 
 ButtonMenuItem* RankingScreen::Entry(int index) const {
   DualRankingBoardPanel* view = m_view.Get();
-  return view ? dynamic_cast<ButtonMenuItem*>(view->Reference(index)) : nullptr;
+  engine::Object* reference = view ? view->Reference(index) : nullptr;
+  if (auto* entry = dynamic_cast<ButtonMenuItem*>(reference)) return entry;
+  auto* object = dynamic_cast<engine::GameObject*>(reference);
+  return object ? object->GetComponent<ButtonMenuItem>() : nullptr;
 }
 
 RankingEntryViewPair RankingScreen::Page(int32_t category) const {

@@ -19,54 +19,8 @@
 namespace game {
 namespace {
 
+using screentest::FakeRankings;
 using screentest::ScreenStart;
-
-// Answers each leaderboard call with the next scripted status (success when none is left) and logs
-// the calls as "<board> own", "<board> top", "<board> local".
-class FakeRankings final : public IRankingManager, public IRankingCacheView {
- public:
-  RankingEntry GetLocalBestEntry(const IRankingBoard& board) override {
-    calls.push_back(Name(board) + " local");
-    return {};
-  }
-  RankingEntriesResult GetLocalTopEntries(const IRankingBoard&) override { return RankingEntriesResult::Success({}); }
-  bool TryAddLocalScore(const IRankingBoard&, int32_t, int32_t) override { return true; }
-  engine::Task<RankingEntriesResult> FetchOwnEntriesAsync(const IRankingBoard& board, engine::CancellationToken) override {
-    calls.push_back(Name(board) + " own");
-    co_return RankingEntriesResult(Next(), {});
-  }
-  engine::Task<RankingBoardResult> FetchTopEntriesAsync(const IRankingBoard& board, engine::CancellationToken) override {
-    calls.push_back(Name(board) + " top");
-    co_return RankingBoardResult(Next(), {});
-  }
-  engine::Task<RankingStatus> UploadScoreAsync(const IRankingBoard&, int32_t, std::vector<int32_t>, std::vector<RankingEntry>,
-                                               engine::CancellationToken) override {
-    co_return RankingStatus::None;
-  }
-  std::string GetPlayerName() const override { return "Player"; }
-  RankingCacheSet<RankingEntryResult>& OwnEntryCaches() override { return own; }
-  RankingCacheSet<RankingEntriesResult>& TopEntriesCaches() override { return top; }
-  bool HasNoFailedCategory(const IRankingBoard& board) override { return Name(board) == "A" ? readyA : readyB; }
-
-  RankingStatus Next() {
-    if (script.empty()) return RankingStatus::Success;
-    const RankingStatus s = script.front();
-    script.erase(script.begin());
-    return s;
-  }
-  std::string Name(const IRankingBoard& board) const { return &board == boardA ? "A" : "B"; }
-
-  const IRankingBoard* boardA = nullptr;
-  std::vector<RankingStatus> script;
-  std::vector<std::string> calls;
-  bool readyA = true, readyB = true;
-  RankingCacheSet<RankingEntryResult> own;
-  RankingCacheSet<RankingEntriesResult> top;
-};
-
-constexpr const char* LoadingPrefab = R"({"objects": [{"id": 1, "name": "Loading", "transformType": "RectTransform",
-  "components": [{"type": "CanvasGroup", "fields": {"m_Alpha": 0}}, {"type": "Animator", "fields": {"m_Controller": "ui/anim/Panel"}},
-                 {"type": "LoadingView", "fields": {"m_animator": 1}}]}]})";
 
 class RankingFetchStateTest : public ::testing::Test {
  protected:
@@ -75,7 +29,6 @@ class RankingFetchStateTest : public ::testing::Test {
     start->context.m_modeA = std::make_shared<ModeAPlayResult>(nullptr);
     start->context.m_modeB = std::make_shared<ModeBPlayResult>(nullptr);
     rankings.boardA = start->context.m_modeA.get();
-    start->WriteContent("prefabs/ui/Loading.json", LoadingPrefab);
     fetch = std::make_shared<RankingFetchState>();
     start->flow = RootFlow::Create(&start->context, {fetch, std::make_shared<ChoiceDialogState<RankingFetchState, RankingScreen>>(),
                                                      std::make_shared<RankingScreen>(), std::make_shared<screentest::MenuStandIn>()});

@@ -25,6 +25,8 @@
 #include "game/screens/MainMenuState.h"
 #include "game/services/input/ActionMapScope.h"
 #include "game/services/input/InputActionNames.h"
+#include "game/services/ranking/IRankingCacheView.h"
+#include "game/services/ranking/IRankingManager.h"
 #include "tests/game/services/save/SaveTestSupport.h"
 
 namespace game::screentest {
@@ -49,6 +51,49 @@ class TestContext final : public IFlowContext {
   InputActionSet m_actions;
   std::optional<ActionMapScope> m_scope;
   std::shared_ptr<FlowSharedData> m_shared = std::make_shared<FlowSharedData>();
+};
+
+// Answers each leaderboard call with the next scripted status (success when none is left) and logs
+// the calls as "<board> own", "<board> top", "<board> local".
+class FakeRankings final : public IRankingManager, public IRankingCacheView {
+ public:
+  RankingEntry GetLocalBestEntry(const IRankingBoard& board) override {
+    calls.push_back(Name(board) + " local");
+    return {};
+  }
+  RankingEntriesResult GetLocalTopEntries(const IRankingBoard&) override { return RankingEntriesResult::Success({}); }
+  bool TryAddLocalScore(const IRankingBoard&, int32_t, int32_t) override { return true; }
+  engine::Task<RankingEntriesResult> FetchOwnEntriesAsync(const IRankingBoard& board, engine::CancellationToken) override {
+    calls.push_back(Name(board) + " own");
+    co_return RankingEntriesResult(Next(), {});
+  }
+  engine::Task<RankingBoardResult> FetchTopEntriesAsync(const IRankingBoard& board, engine::CancellationToken) override {
+    calls.push_back(Name(board) + " top");
+    co_return RankingBoardResult(Next(), {});
+  }
+  engine::Task<RankingStatus> UploadScoreAsync(const IRankingBoard&, int32_t, std::vector<int32_t>, std::vector<RankingEntry>,
+                                               engine::CancellationToken) override {
+    co_return RankingStatus::None;
+  }
+  std::string GetPlayerName() const override { return "Player"; }
+  RankingCacheSet<RankingEntryResult>& OwnEntryCaches() override { return own; }
+  RankingCacheSet<RankingEntriesResult>& TopEntriesCaches() override { return top; }
+  bool HasNoFailedCategory(const IRankingBoard& board) override { return Name(board) == "A" ? readyA : readyB; }
+
+  RankingStatus Next() {
+    if (script.empty()) return RankingStatus::Success;
+    const RankingStatus s = script.front();
+    script.erase(script.begin());
+    return s;
+  }
+  std::string Name(const IRankingBoard& board) const { return &board == boardA ? "A" : "B"; }
+
+  const IRankingBoard* boardA = nullptr;
+  std::vector<RankingStatus> script;
+  std::vector<std::string> calls;
+  bool readyA = true, readyB = true;
+  RankingCacheSet<RankingEntryResult> own;
+  RankingCacheSet<RankingEntriesResult> top;
 };
 
 // Stands in for the main menu: it finishes the flow when it runs.
