@@ -60,6 +60,7 @@ class SelectionScreen : public RootFlowState, public ScreenAnchor, public IFlowR
   const std::string& CurrentId() const noexcept { return m_id; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    Flow()->LogState("run");
     m_id.clear();
     AchievementManager* achievements = AchievementManager::Instance();
     if (achievements && !achievements->RecentUnlocks().empty()) m_id = achievements->RecentUnlocks().front();

@@ -10,6 +10,7 @@
 namespace game {
 
 engine::Task<> SplashScreenState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<ImageSequenceView> loaded = co_await ScreenViewExtensions::LoadViewAsync<ImageSequenceView>(
       PlatformTextTables::FrontEnd().SplashViewKey, AnchorTransform(), token);
   struct Release {
