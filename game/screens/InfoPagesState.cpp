@@ -16,6 +16,7 @@
 namespace game {
 
 engine::Task<> InfoPagesState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   engine::Transform* parent = AnchorTransform();
   LoadedView<ScrollPageSwitcher> loaded =
       co_await ScreenViewExtensions::LoadViewAsync<ScrollPageSwitcher>(PlatformTextTables::FrontEnd().InfoPagesViewKey, parent, token);

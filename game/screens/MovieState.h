@@ -43,6 +43,7 @@ class MovieState final : public RootFlowState,
   void Receive(TimelineVideoPanel* value) override { m_panel = value; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    Flow()->LogState("run");
     m_finishing = false;
     ITweenPanel& fade = Fade();
     co_await fade.ShowAsync(1);

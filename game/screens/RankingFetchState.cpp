@@ -70,6 +70,7 @@ engine::Task<RankingStatus> RankingFetchState::FetchAsync(engine::CancellationTo
 }
 
 engine::Task<> RankingFetchState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<LoadingView> loaded =
       co_await ScreenViewExtensions::LoadViewAsync<LoadingView>(PlatformTextTables::Dialog().LoadingViewKey, AnchorTransform(), token);
   std::exception_ptr failure;

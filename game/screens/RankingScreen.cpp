@@ -78,6 +78,7 @@ void RankingScreen::NextCategory() {
 }
 
 engine::Task<> RankingScreen::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   const auto& keys = PlatformTextTables::FrontEnd();
   const std::string key = ModeBEnabled() ? keys.RankingViewKey : keys.RankingViewAltKey;
   LoadedView<DualRankingBoardPanel> loaded =
