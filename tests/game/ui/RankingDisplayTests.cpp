@@ -26,6 +26,7 @@
 #include "game/services/ranking/RankingManager.h"
 #include "game/services/ranking/SteamLocalRanking.h"
 #include "game/services/ranking/SteamRankingService.h"
+#include "game/services/save/SaveManager.h"
 #include "game/services/steam/SteamClientHost.h"
 #include "game/ui/ContentViews.h"
 #include "game/ui/PlatformTextTables.h"
@@ -225,6 +226,75 @@ TEST(RankingDisplayTest, TheMainMenuAndTheSplashShowTheirPictures) {
     shot = shoot("splash.png");
     EXPECT_GT(colours(*shot, splash.View->Image()), 4u);
     splash.ReleaseView();
+
+    // A mode's start view with the saved lineup's icons.
+    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
+    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
+    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
+    preload.GetResult();
+    Task<> save = SaveManager::Instance().LoadAsync({});
+    ASSERT_TRUE(world.StepUntil([&] { return save.IsCompleted(); }, 60));
+    save.GetResult();
+    Task<LoadedView<DualMenuView>> startLoad = ScreenViewExtensions::LoadViewAsync<DualMenuView>(
+        PlatformTextTables::ModeA().ModeAStartViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return startLoad.IsCompleted(); }, 60));
+    const LoadedView<DualMenuView> start = startLoad.GetResult();
+    world.Step();
+    start.View->SetValue(DualMenuFlagValue{true});
+    Task<> startOpen = start.View->PlayAsync(true, {});
+    world.Step(30);
+    shot = shoot("mode-start.png");
+    ASSERT_EQ(start.View->Icons().size(), 11u);
+    for (const auto& icon : start.View->Icons()) EXPECT_GT(colours(*shot, icon.Get()), 1u);
+    start.ReleaseView();
+
+    EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
+  }
+  RenderSystem::SetBackend(nullptr);
+  Screen::SetDriver(nullptr);
+  renderer.reset();
+  window.reset();
+}
+
+// The movie view plays the intro on its own camera.
+TEST(RankingDisplayTest, TheMovieViewPlaysTheIntro) {
+  std::string error;
+  WindowSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  auto window = Window::Open(settings, error);
+  ASSERT_NE(window, nullptr) << error;
+  KeepGlDriversLoaded();
+  auto renderer = std::make_shared<GlRenderBackend>();
+  Screen::SetDriver(window.get());
+  RenderSystem::SetBackend(renderer);
+  {
+    engine::testing::TestWorld world;
+    GameObject* canvasObject = GameObject::CreateWithTransform("canvas", new ui::RectTransform());
+    canvasObject->AddComponent<ui::Canvas>();
+    auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
+    scaler->SetUiScaleMode(ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1280, 720});
+    Ref<Texture2D> shot = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
+    const auto shoot = [&](const char* file) {
+      EXPECT_TRUE(renderer->ReadPixels(*shot));
+      std::filesystem::create_directories(TM_SCREENSHOT_DIR);
+      shot->WritePNG(std::filesystem::path(TM_SCREENSHOT_DIR) / file);
+      return shot;
+    };
+    Task<LoadedView<TimelineVideoPanel>> movieLoad = ScreenViewExtensions::LoadViewAsync<TimelineVideoPanel>(
+        PlatformTextTables::FrontEnd().MovieViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return movieLoad.IsCompleted(); }, 60));
+    const LoadedView<TimelineVideoPanel> movie = movieLoad.GetResult();
+    Task<> movieOpen = movie.View->PlayAsync(true, {});
+    EXPECT_TRUE(movieOpen.IsCompleted());
+    movie.View->PlayDirector(0);
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(movie.View->IsPlaying());
+    shot = shoot("movie.png");
+    const Color32 middle = shot->GetPixel(640, 360);
+    EXPECT_GT(int(middle.r) + middle.g + middle.b, 60) << "a movie frame fills the screen";
+    movie.ReleaseView();
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
   RenderSystem::SetBackend(nullptr);
