@@ -37,23 +37,25 @@ TEST(FrontEndRun, EveryQuitAnswerAndOnlyTheConfirmQuits) {
 }
 
 TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
-  // Play, cancel back to the menu; play, down to mode B (its session returns at once), then quit.
-  const std::string script = Key(10, "enter") + Key(12, "escape") +                         //
-                             Key(14, "enter") + Key(16, "downArrow") + Key(16.5, "enter") +  //
-                             Key(20, "escape") + Key(22, "enter");
+  // Play (the opening movie first, skipped), cancel back to the menu; play, down to mode B (its
+  // session returns at once), then quit.
+  const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "escape") +     //
+                             Key(18, "enter") + Key(20, "downArrow") + Key(20.5, "enter") +  //
+                             Key(24, "escape") + Key(26, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.states, Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
+  EXPECT_EQ(run.states, Then(Boot, {"MovieState<game::ModeSelectState>", "ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
                                     "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }
 
 TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
-  const std::string script = Key(10, "enter") + Key(12, "enter") + Key(14, "space");
+  const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "enter") + Key(18, "space");
   const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1200");
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_GE(run.states.size(), Boot.size() + 1);
-  EXPECT_EQ(States(run.states.begin(), run.states.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
+  ASSERT_GE(run.states.size(), Boot.size() + 2);
+  EXPECT_EQ(States(run.states.begin(), run.states.begin() + static_cast<long>(Boot.size()) + 2),
+            Then(Boot, {"MovieState<game::ModeSelectState>", "ModeSelectState"}));
   // The play lasts until the run stops: its throw loop ends then, before any second front end.
   size_t loopEnd = run.lines.size(), secondFrontEnd = run.lines.size();
   int frontEnds = 0;

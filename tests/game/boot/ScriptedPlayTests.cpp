@@ -36,7 +36,7 @@ TEST(ScriptedPlayTest, TheRecordedThrowsFromTheBootSceneThrowTenTimesAndMerge) {
     auto* loop = engine::FindObjectOfType<ThrowPhaseController>();
     if (loop && !throwListener) throwListener = loop->ThrowSignals().Subscribe([&](const engine::rx::Unit&) { ++throws; });
     return loop != nullptr && loop->Holder().Current;
-  }, 900)) << "the menus pick mode A";
+  }, 1200)) << "the menus pick mode A";
   world.Step(900);
   mergeListener.Dispose();
   if (throwListener) throwListener->Dispose();
