@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/AnimatedPanels.h"
+#include "game/ui/AnimatorFlagPanel.h"
 #include "game/ui/ContentViews.h"
 #include "game/ui/RankingBoardView.h"
 #include "game/ui/RankingRows.h"
@@ -22,6 +23,12 @@
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
 #include "game/ui/TweenPanel.h"
+#include "game/ui/CollectionCountText.h"
+#include "game/ui/DataListViews.h"
+#include "game/ui/DataPanels.h"
+#include "game/ui/GridSelectView.h"
+#include "game/ui/SpawnedListView.h"
+#include "game/ui/ViewLinkTable.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
 namespace engine {
@@ -49,6 +56,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ValueListView>("ValueListView");
   TypeRegistry::Register<game::WrappingListView>("WrappingListView");
   TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::SessionHud>("SessionHud");
+  TypeRegistry::Register<game::AnimatorFlagPanel>("AnimatorFlagPanel");
   TypeRegistry::Register<game::AddressableContentPanel>("AddressableContentPanel");
   TypeRegistry::Register<game::DualMenuView>("DualMenuView");
   TypeRegistry::Register<game::TimelineVideoPanel>("TimelineVideoPanel");
@@ -75,6 +84,15 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ItemDataBinding>("ItemDataBinding");
   TypeRegistry::Register<game::CutsceneAttach>("CutsceneAttach");
   TypeRegistry::Register<game::TargetFollowMarker>("TargetFollowMarker");
+  TypeRegistry::Register<game::GridSelectView>("GridSelectView");
+  TypeRegistry::Register<game::SpawnedListView>("SpawnedListView");
+  TypeRegistry::Register<game::ViewLinkTable>("ViewLinkTable");
+  TypeRegistry::Register<game::CollectionCountText>("CollectionCountText");
+  TypeRegistry::Register<game::DataInfoPanel>("DataInfoPanel");
+  TypeRegistry::Register<game::RelayMenuPanel>("RelayMenuPanel");
+  TypeRegistry::Register<game::LineupListView>("LineupListView");
+  TypeRegistry::Register<game::ItemPreviewView>("ItemPreviewView");
+  TypeRegistry::Register<game::FrameDelayListView>("FrameDelayListView");
   TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
   TypeRegistry::Register<game::OptionsView>("OptionsView");
   TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");

@@ -17,6 +17,16 @@ States Then(States head, const States& tail) {
   return head;
 }
 
+// The trace without the opening movie, which the play entry runs first (its seen flag is never set
+// on a new data folder by the movie's stand-in).
+States ScreensOf(const e2e::GameRun& run) {
+  States out;
+  for (const std::string& s : run.states) {
+    if (s.rfind("Movie", 0) != 0) out.push_back(s);
+  }
+  return out;
+}
+
 void ExpectClean(const e2e::GameRun& run) {
   EXPECT_EQ(run.CountPrefix("[Exception]"), 0);
   EXPECT_EQ(run.CountPrefix("[Error]"), 0);
@@ -44,7 +54,7 @@ TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
                              Key(24, "escape") + Key(26, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.states, Then(Boot, {"MovieState<game::ModeSelectState>", "ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
                                     "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }
@@ -53,9 +63,9 @@ TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
   const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "enter") + Key(18, "space");
   const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1200");
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_GE(run.states.size(), Boot.size() + 2);
-  EXPECT_EQ(States(run.states.begin(), run.states.begin() + static_cast<long>(Boot.size()) + 2),
-            Then(Boot, {"MovieState<game::ModeSelectState>", "ModeSelectState"}));
+  const States screens = ScreensOf(run);
+  ASSERT_GE(screens.size(), Boot.size() + 1);
+  EXPECT_EQ(States(screens.begin(), screens.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
   // The play lasts until the run stops: its throw loop ends then, before any second front end.
   size_t loopEnd = run.lines.size(), secondFrontEnd = run.lines.size();
   int frontEnds = 0;

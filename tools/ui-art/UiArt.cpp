@@ -100,6 +100,18 @@ std::vector<uint8_t> UiArt::Draw(const UiArtDescription& d) {
       } else if (d.shape == "arrow") {
         const float tri[6] = {-w * 0.2f, h * 0.35f, -w * 0.2f, -h * 0.35f, w * 0.3f, 0};
         Blend(c, fill, Coverage(Triangle(px, py, tri)));
+      } else if (d.shape == "spinner") {
+        // Eight dots on a ring, fading clockwise from the one at the top: turned in steps, it reads as
+        // motion.
+        const float ring = std::min(w, h) * 0.36f, dot = std::min(w, h) * 0.09f;
+        constexpr float Pi = 3.14159265f;
+        for (int i = 0; i < 8; ++i) {
+          const float angle = Pi / 2 - static_cast<float>(i) * Pi / 4;
+          const float dx = px - ring * std::cos(angle), dy = py - ring * std::sin(angle);
+          Rgba dotColour = fill;
+          dotColour.a *= 1.0f - static_cast<float>(i) / 8.0f;
+          Blend(c, dotColour, Coverage(std::sqrt(dx * dx + dy * dy) - dot));
+        }
       } else if (d.shape == "picture") {
         // A scene: a sky from fill (top) to outlineColour (bottom), a sun, two hills of bubbles.
         const float t = (static_cast<float>(y) + 0.5f) / h;

@@ -37,6 +37,8 @@ TEST(ScriptedPlayTest, TheRecordedThrowsFromTheBootSceneThrowTenTimesAndMerge) {
     if (loop && !throwListener) throwListener = loop->ThrowSignals().Subscribe([&](const engine::rx::Unit&) { ++throws; });
     return loop != nullptr && loop->Holder().Current;
   }, 1200)) << "the menus pick mode A";
+  // The same draws from here whatever the front end drew before the play.
+  engine::Random::InitState(7);
   world.Step(900);
   mergeListener.Dispose();
   if (throwListener) throwListener->Dispose();

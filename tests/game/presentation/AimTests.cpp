@@ -1,14 +1,19 @@
-// The aim: pitch limits, the reset, drag locks and the overrides of input mode 0, and the predicted
-// arc against the real flight and the landing marker's first ray.
+// The aim: pitch limits, the reset, drag locks and the overrides of input mode 0, the aim cue, and the
+// predicted arc against the real flight and the landing marker's first ray.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/CueKit.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/audio/SoundApi.h"
+#include "game/audio/SoundCueNames.h"
+#include "game/audio/SoundManager.h"
 #include "game/gameplay/AimDragSource.h"
 #include "tests/game/presentation/ThrowLoopWorld.h"
 
@@ -24,11 +29,60 @@ class AimTest : public ThrowLoopWorld {
     controller->SetPaused(false);
     ASSERT_TRUE(m_world.StepUntil([&] { return FlowIndex() == 3; }, 10));
   }
+  // The shipped sound manager with the play sheet, which holds the aim cue.
+  SoundManager* WithSound() {
+    engine::GameObject* go = engine::GameObject::Create("Sound");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->SetMixer(engine::AssetDatabase::Load<engine::AudioMixer>("audio/GameMixer"));
+    manager->SetKitSettings(engine::AssetDatabase::Load<engine::CueKitSettings>("audio/CueKitSettings"));
+    go->SetActive(true);
+    engine::Task<> load = SoundApi::InitializeAsync({"Play"});
+    EXPECT_TRUE(m_world.StepUntil([&] { return load.IsCompleted(); }, 10));
+    return manager;
+  }
+  // One aim frame whose yaw reads exactly `yawValue` (a one-pixel mouse move through the yaw lock's
+  // override scale) and whose pitch stays.
+  void YawFrame(float yawValue) {
+    AimState& aim = controller->Aim();
+    aim.SetInputMode(1);
+    aim.m_lockedAxis = 1;
+    aim.m_invertYawInMode1 = false;
+    aim.m_yawOverrideScale = yawValue;
+    controller->Actions().Yaw()->ApplyParameterOverride(AimState::OverrideParameterName, yawValue);
+    m_mouseX += 1.0f;
+    engine::ScriptedInput::MoveMouse(*m_mouse, {m_mouseX, 0});
+    m_world.Step();
+  }
   float PivotAngle() const {
     float x = launch->LocalEulerAngles().x;
     return x > 180.0f ? x - 360.0f : x;
   }
+  engine::Mouse* m_mouse = nullptr;
+  float m_mouseX = 0.0f;
 };
+
+TEST_F(AimTest, TheAimCueStartsAboveHalfAYawAndStopsOnItsOwnSlot) {
+  SoundManager* manager = WithSound();
+  m_mouse = &engine::ScriptedInput::AddMouse();
+  Aiming();
+  AimState& aim = controller->Aim();
+  // Another cue holds a slot first: the aim cue must take its own and leave that one playing.
+  const int other = SoundApi::PlaySoundCue(SoundCueNames::Throw, true, true);
+  ASSERT_GE(other, 0);
+  YawFrame(0.5f);
+  EXPECT_EQ(aim.AimCueSlot(), -1) << "exactly 0.5 with the pitch unchanged is not a move";
+  YawFrame(0.51f);
+  const int slot = aim.AimCueSlot();
+  ASSERT_GE(slot, 0);
+  EXPECT_NE(slot, other);
+  YawFrame(0.51f);
+  EXPECT_EQ(aim.AimCueSlot(), slot) << "a moving aim keeps its one cue";
+  YawFrame(0.0f);
+  EXPECT_EQ(aim.AimCueSlot(), -1);
+  EXPECT_FALSE(manager->Slots(SlotList::Se).at(slot).IsValid()) << "the stop frees the cue's slot";
+  EXPECT_EQ(manager->Slots(SlotList::Se).at(other).State(), engine::audio::VoiceState::Playing);
+}
 
 TEST_F(AimTest, PitchOneTiltsTheLaunchPivotToMinus65AndZeroToZero) {
   Aiming();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Instantiate.h"
+
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -119,6 +123,9 @@ TEST_F(StageTest, RandomTriggersRollOncePerLoopFromTheThreshold) {
   state.OnStateEnter(*animator, info, 0);
   state.OnStateUpdate(*animator, info, 0);
   EXPECT_TRUE(state.m_fired);
+  // The prop's animator has no controller: the trigger it was told shows in its warning.
+  EXPECT_TRUE(m_world.HasLog(engine::LogType::Warning, "parameter 'a' does not exist")) << "a tie goes to the first";
+  EXPECT_FALSE(m_world.HasLog(engine::LogType::Warning, "parameter 'b'"));
   info.normalizedTime = 0.99f;
   state.m_triggers[0].m_roll = 7;  // a second roll in the same loop would overwrite it
   state.OnStateUpdate(*animator, info, 0);
@@ -132,6 +139,28 @@ TEST_F(StageTest, RandomTriggersRollOncePerLoopFromTheThreshold) {
   state.OnStateUpdate(*animator, info, 0);
   EXPECT_LE(state.m_triggers[0].m_roll, 50);
   EXPECT_GE(state.m_triggers[1].m_roll, 0);
+}
+
+TEST_F(StageTest, ThePlayfieldsDisplayShowsAndHidesAndItsPropPlaysRandomMoves) {
+  auto* playfield = engine::Instantiate(engine::AssetDatabase::Load<engine::GameObject>("prefabs/Playfield").Get());
+  NextObjectDisplay* display = playfield->GetComponentInChildren<NextObjectDisplay>();
+  AnimatedStageProp* prop = playfield->GetComponentInChildren<AnimatedStageProp>();
+  ASSERT_TRUE(display && display->m_animator && prop && prop->m_animator && prop->m_secondAnimator);
+  engine::Transform* turntable = display->m_animator->GetTransform();
+  m_world.Step(2);
+  EXPECT_FLOAT_EQ(turntable->LocalScale().x, 1.0f) << "the next object shows from the start";
+  display->SetShownAsync(false).Forget();
+  m_world.Step(20);
+  EXPECT_FLOAT_EQ(turntable->LocalScale().y, 0.0f);
+  display->SetShownAsync(true).Forget();
+  m_world.Step(30);
+  EXPECT_NEAR(turntable->LocalScale().z, 1.0f, 1e-5f);
+  engine::Animator& body = *prop->m_secondAnimator;
+  EXPECT_TRUE(m_world.StepUntil([&] { return !body.GetCurrentAnimatorStateInfo(0).IsName("Idle"); }, 200))
+      << "a loop of the idle state ends in a hop or a wobble";
+  const engine::AnimatorStateInfo move = body.GetCurrentAnimatorStateInfo(0);
+  EXPECT_TRUE(move.IsName("Hop") || move.IsName("Wobble"));
+  EXPECT_TRUE(m_world.StepUntil([&] { return body.GetCurrentAnimatorStateInfo(0).IsName("Idle"); }, 60));
 }
 
 TEST_F(StageTest, TheSceneToggleHidesItsTarget) {

@@ -1,5 +1,6 @@
 // The UI art drawer: rounded pieces are filled inside their outline and clear beyond their corners;
-// icons cover their shape; pictures and emblems draw; bad descriptions are refused.
+// icons cover their shape; the spinner's dots fade; pictures and emblems draw; bad descriptions are
+// refused.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,16 @@ TEST(UiArtTest, IconsCoverTheirShapeOnly) {
     EXPECT_GT(covered, 48 * 48 / 20);
     EXPECT_LT(covered, 48 * 48 * 3 / 4);
   }
+}
+
+TEST(UiArtTest, TheSpinnersDotsFadeClockwiseFromTheTop) {
+  UiArtDescription d{"ui/spinner", "spinner", 64, 64, 0, 0, 0, 0xFFFFFFFF, 0x00000000};
+  const std::vector<uint8_t> px = UiArt::Draw(d);
+  const int top = Alpha(px, 64, 32, 32 - 23), right = Alpha(px, 64, 32 + 23, 32), left = Alpha(px, 64, 32 - 23, 32);
+  EXPECT_EQ(top, 255);
+  EXPECT_GT(right, left);
+  EXPECT_GT(left, 0);
+  EXPECT_EQ(Alpha(px, 64, 32, 32), 0) << "the middle is clear";
 }
 
 TEST(UiArtTest, PicturesAreOpaqueScenesAndEmblemsAreClearOutsideTheirRing) {
