@@ -126,6 +126,7 @@ FullScreenMode Window::Mode() const {
   const Uint32 flags = SDL_GetWindowFlags(m_window);
   if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return FullScreenMode::FullScreenWindow;
   if (flags & SDL_WINDOW_FULLSCREEN) return FullScreenMode::ExclusiveFullScreen;
+  if (m_mode == FullScreenMode::FullScreenWindow && (flags & SDL_WINDOW_BORDERLESS)) return FullScreenMode::FullScreenWindow;
   if (m_mode == FullScreenMode::MaximizedWindow && (flags & SDL_WINDOW_MAXIMIZED)) return FullScreenMode::MaximizedWindow;
   return FullScreenMode::Windowed;
 }
@@ -139,19 +140,35 @@ bool Window::SetResolution(int width, int height, FullScreenMode mode) {
       rc = SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN);
       break;
     }
-    case FullScreenMode::FullScreenWindow:
-      // Borderless on the desktop: the window takes the desktop's size.
-      rc = SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    case FullScreenMode::FullScreenWindow: {
+      // A borderless window over the whole display. Asked of the window system as a full-screen
+      // state, the window keeps its old size where no window manager carries the request out
+      // (while the window reports the display's size), so the window is placed and sized itself.
+      SDL_Rect bounds{};
+      rc = SDL_SetWindowFullscreen(m_window, 0);
+      if (rc == 0) rc = SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &bounds);
+      if (rc == 0) {
+        SDL_RestoreWindow(m_window);
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+      }
       break;
+    }
     case FullScreenMode::MaximizedWindow:
       rc = SDL_SetWindowFullscreen(m_window, 0);
+      SDL_SetWindowBordered(m_window, SDL_TRUE);
       SDL_MaximizeWindow(m_window);
       break;
-    case FullScreenMode::Windowed:
+    case FullScreenMode::Windowed: {
+      const bool wasBorderless = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_BORDERLESS) != 0;
       rc = SDL_SetWindowFullscreen(m_window, 0);
       SDL_RestoreWindow(m_window);
+      SDL_SetWindowBordered(m_window, SDL_TRUE);
       SDL_SetWindowSize(m_window, width, height);
+      if (wasBorderless) SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       break;
+    }
   }
   if (rc != 0) {
     Log::Error(fmt::format("cannot set the screen to {}x{}: {}", width, height, SDL_GetError()));

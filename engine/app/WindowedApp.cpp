@@ -79,7 +79,10 @@ int RunWindowed(const AppOptions& options, const char* startScene) {
         ScreenCapture::CaptureScreenshot(options.screenshot, [&](bool ok) { screenshotFailed = !ok; });
       }
       const auto now = FramePacer::Clock::now();
-      engine.RunFrame(std::chrono::duration<float>(now - last).count());
+      // A recorded script replays on game time: every frame is 1/60 s long however long drawing it
+      // took, so the script meets the same frames as in a headless replay.
+      const float delta = options.inputScript.empty() ? std::chrono::duration<float>(now - last).count() : 1.0f / 60.0f;
+      engine.RunFrame(delta);
       last = now;
       window->Present();
       ++frame;

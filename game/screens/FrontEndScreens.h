@@ -5,7 +5,11 @@
 //   MovieStandIn<TNext>: changes to TNext at once (the movie is skipped).
 
 #include "game/flow/RootFlow.h"
+#include "game/screens/InfoPagesState.h"
 #include "game/screens/MainMenuState.h"
+#include "game/screens/MovieState.h"
+#include "game/screens/RankingFetchState.h"
+#include "game/screens/RankingScreen.h"
 
 namespace game {
 
@@ -31,13 +35,8 @@ class MovieStandIn final : public RootFlowState {
   }
 };
 
-using InfoPagesState = ReturnToMenuScreen<1>;
-using RankingScreen = ReturnToMenuScreen<3>;
-using RankingFetchState = ReturnToMenuScreen<4>;
 using ExtrasMenuState = ReturnToMenuScreen<8>;
 using ItemGridState = ReturnToMenuScreen<9>;
 using ItemViewerState = ReturnToMenuScreen<10>;
-template <class TNext>
-using MovieState = MovieStandIn<TNext>;
 
 }  // namespace game

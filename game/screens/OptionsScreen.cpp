@@ -52,6 +52,7 @@ T& Required(T* entry, const char* what) {
 IMenuView* OptionsScreen::MenuView() const { return m_view.Get(); }
 
 engine::Task<> OptionsScreen::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   SaveManager& save = SaveManager::Instance();
   std::exception_ptr failure;
   try {

@@ -7,6 +7,28 @@ namespace game {
 void OptionValueSelectorMenuItem::Reflect(engine::Reflector& r) {
   ListValueSelectorMenuItem::Reflect(r);
   r.Field("m_unsetValue", m_unsetValue);
+  r.Field("m_highlight", m_highlight);
+  r.Field("m_normalColor", m_normalColor);
+  r.Field("m_selectedColor", m_selectedColor);
+}
+
+void OptionValueSelectorMenuItem::Tint(bool selected) {
+  if (engine::ui::Graphic* graphic = m_highlight.Get()) graphic->SetColor(selected ? m_selectedColor : m_normalColor);
+}
+
+void OptionValueSelectorMenuItem::Select() {
+  ListValueSelectorMenuItem::Select();
+  Tint(true);
+}
+
+void OptionValueSelectorMenuItem::Deselect() {
+  ListValueSelectorMenuItem::Deselect();
+  Tint(false);
+}
+
+void OptionValueSelectorMenuItem::ResetState() {
+  ListValueSelectorMenuItem::ResetState();
+  Tint(false);
 }
 
 void OptionValueSelectorMenuItem::Apply(int index) {

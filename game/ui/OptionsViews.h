@@ -8,11 +8,14 @@
 //
 // OptionValueSelectorMenuItem: the selector the options rows use; each value is a localised text
 // (a reference with an empty table shows its fallback text as it stands), and the index -1 (a saved
-// value that is none of the row's values) shows the row's unset text instead of failing.
+// value that is none of the row's values) shows the row's unset text instead of failing. Its row
+// graphic takes the selected colour while the row is selected and the normal colour otherwise.
 
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Graphic.h"
 #include "game/ui/AnimatedPanels.h"
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/LocalizedLabel.h"
@@ -28,9 +31,17 @@ class OptionValueSelectorMenuItem final : public ListValueSelectorMenuItem<Local
   // ArgumentOutOfRangeException.
   void Apply(int index) override;
   const LocalizedStringRef& UnsetValue() const noexcept { return m_unsetValue; }
+  void Select() override;
+  void Deselect() override;
+  void ResetState() override;
 
  private:
+  void Tint(bool selected);
+
   LocalizedStringRef m_unsetValue;
+  engine::Ref<engine::ui::Graphic> m_highlight;
+  engine::Color m_normalColor{0.24f, 0.31f, 0.47f, 1.0f};
+  engine::Color m_selectedColor{0.95f, 0.66f, 0.22f, 1.0f};
 };
 
 class OptionsView : public MenuPanelBase {

@@ -49,10 +49,11 @@ TEST(FrontEndRun, EveryQuitAnswerAndOnlyTheConfirmQuits) {
 }
 
 TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
-  // Play, cancel back to the menu; play, down to mode B (its session returns at once), then quit.
-  const std::string script = Key(10, "enter") + Key(12, "escape") +                         //
-                             Key(14, "enter") + Key(16, "downArrow") + Key(16.5, "enter") +  //
-                             Key(20, "escape") + Key(22, "enter");
+  // Play (the opening movie first, skipped), cancel back to the menu; play, down to mode B (its
+  // session returns at once), then quit.
+  const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "escape") +     //
+                             Key(18, "enter") + Key(20, "downArrow") + Key(20.5, "enter") +  //
+                             Key(24, "escape") + Key(26, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
@@ -61,7 +62,7 @@ TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
 }
 
 TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
-  const std::string script = Key(10, "enter") + Key(12, "enter") + Key(14, "space");
+  const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "enter") + Key(18, "space");
   const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1200");
   EXPECT_EQ(run.exitCode, 0);
   const States screens = ScreensOf(run);

@@ -95,7 +95,8 @@ TEST_F(FrontEndShots, SplashMainMenuModeSelectionAndQuitConfirmation) {
   }
   {
     SCOPED_TRACE("mode selection");
-    auto p = Shoot("mode-select", e2e::Key(16, "enter"), 1100);
+    // The opening movie comes first on a first start: it is skipped.
+    auto p = Shoot("mode-select", e2e::Key(16, "enter") + e2e::Key(19, "escape"), 1400);
     ASSERT_TRUE(p);
     ExpectPanel(*p, 500, 450);
     EXPECT_GT(TitlePixels(*p, {740, 235, 1180, 300}), 300) << "\"Choose a mode\"";

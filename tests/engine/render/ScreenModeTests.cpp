@@ -1,6 +1,6 @@
 // The screen follows the real window: a full-screen toggle the window system made shows in
 // Screen::FullScreen at once, and a resolution change reaches the drawable, the cameras and the
-// canvas scaling by the next frame.
+// canvas scaling by the next frame; the full-screen window covers the display and is drawn whole.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ class ScreenModeTest : public ::testing::Test {
   bool StepUntilSize(int width, int height) {
     for (int i = 0; i < 120; ++i) {
       m_world->Step(1);
+      m_window->Present();  // the drawable follows the window at a buffer swap
       if (Screen::Width() == width && Screen::Height() == height) return true;
       SDL_Delay(5);
     }
@@ -78,6 +79,8 @@ TEST_F(ScreenModeTest, AFullScreenToggleByTheWindowSystemShowsInTheScreenMode) {
 
 TEST_F(ScreenModeTest, AResolutionChangeResizesDrawableCamerasAndCanvasScaling) {
   auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::Blue());
   GameObject* canvasObject = GameObject::CreateWithTransform("Canvas", new ui::RectTransform());
   auto* canvas = canvasObject->AddComponent<ui::Canvas>();
   auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
@@ -93,8 +96,26 @@ TEST_F(ScreenModeTest, AResolutionChangeResizesDrawableCamerasAndCanvasScaling) 
   EXPECT_FLOAT_EQ(camera->PixelRect().height, 540.0f);
   EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.75f);
   Ref<Texture2D> picture = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
-  EXPECT_TRUE(m_renderer->ReadPixels(*picture));
-  EXPECT_EQ(picture->Width(), 960);
+  ASSERT_TRUE(m_renderer->ReadPixels(*picture));
+  EXPECT_GT(picture->GetPixel(957, 537).b, 200) << "drawn up to the new corner";
+}
+
+TEST_F(ScreenModeTest, TheFullScreenWindowIsDrawnWhole) {
+  auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::Blue());
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+  Screen::SetResolution(1280, 720, FullScreenMode::FullScreenWindow);
+  ASSERT_TRUE(StepUntilSize(desktop.w, desktop.h)) << Screen::Width() << "x" << Screen::Height();
+  m_world->Step(1);
+  Ref<Texture2D> picture = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
+  ASSERT_TRUE(m_renderer->ReadPixels(*picture));
+  for (auto [x, y] : {std::pair{2, 2}, std::pair{desktop.w - 3, desktop.h - 3}, std::pair{desktop.w / 2, desktop.h / 2}}) {
+    const Color32 c = picture->GetPixel(x, y);
+    EXPECT_GT(c.b, 200) << x << "," << y;
+    EXPECT_LT(c.r, 50) << x << "," << y;
+  }
 }
 
 }  // namespace

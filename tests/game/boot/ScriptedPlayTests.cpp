@@ -36,7 +36,7 @@ TEST(ScriptedPlayTest, TheRecordedThrowsFromTheBootSceneThrowTenTimesAndMerge) {
     auto* loop = engine::FindObjectOfType<ThrowPhaseController>();
     if (loop && !throwListener) throwListener = loop->ThrowSignals().Subscribe([&](const engine::rx::Unit&) { ++throws; });
     return loop != nullptr && loop->Holder().Current;
-  }, 1200)) << "the menus pick mode A and its start screen starts a play";
+  }, 1500)) << "the menus pick mode A, the movie is skipped and the start screen starts a play";
   // The same draws from here whatever the front end drew before the play.
   engine::Random::InitState(7);
   world.Step(900);

@@ -157,7 +157,12 @@ TEST_F(FrontEndTest, PlayGoesThroughTheOpeningMovieUntilItsSeenFlagIsSet) {
     TakeCues();
     Tap(Key::Enter);
     world.Step(30);
-    EXPECT_EQ(Runs("MovieStandIn<game::ModeSelectState>"), seen ? 0 : 1);
+    if (!seen) {  // the movie plays: skipped with the cancel button
+      world.StepSeconds(1.5f);
+      Tap(Key::Escape);
+      world.StepSeconds(3.0f);
+    }
+    EXPECT_EQ(Runs("MovieState<game::ModeSelectState>"), seen ? 0 : 1);
     EXPECT_EQ(Runs("ModeSelectState"), 1);
     const std::vector<std::string> cues = TakeCues();
     EXPECT_EQ(std::count(cues.begin(), cues.end(), std::string(SoundCueNames::Enter)), 1);
