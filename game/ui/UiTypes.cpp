@@ -16,6 +16,8 @@
 #include "game/ui/MenuPages.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
+#include "game/ui/EntryPanels.h"
+#include "game/ui/LineupPanel.h"
 #include "game/ui/TweenPanel.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
@@ -58,6 +60,10 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ItemDataBinding>("ItemDataBinding");
   TypeRegistry::Register<game::CutsceneAttach>("CutsceneAttach");
   TypeRegistry::Register<game::TargetFollowMarker>("TargetFollowMarker");
+  TypeRegistry::Register<game::BackEntryPanel>("BackEntryPanel");
+  TypeRegistry::Register<game::SortEntryPanel>("SortEntryPanel");
+  TypeRegistry::Register<game::LineupPanel>("LineupPanel");
+  TypeRegistry::Register<game::LineupSwapPlayer>("LineupSwapPlayer");
 }
 
 }  // namespace engine
