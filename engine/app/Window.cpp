@@ -122,6 +122,14 @@ int Window::Height() const {
   return std::max(h, 1);
 }
 
+FullScreenMode Window::Mode() const {
+  const Uint32 flags = SDL_GetWindowFlags(m_window);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return FullScreenMode::FullScreenWindow;
+  if (flags & SDL_WINDOW_FULLSCREEN) return FullScreenMode::ExclusiveFullScreen;
+  if (m_mode == FullScreenMode::MaximizedWindow && (flags & SDL_WINDOW_MAXIMIZED)) return FullScreenMode::MaximizedWindow;
+  return FullScreenMode::Windowed;
+}
+
 bool Window::SetResolution(int width, int height, FullScreenMode mode) {
   int rc = 0;
   switch (mode) {

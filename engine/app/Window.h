@@ -43,10 +43,11 @@ class Window final : public ScreenDriver {
   // Waits up to ms milliseconds for a window event, leaving it queued.
   void WaitForEvent(int ms);
 
-  // ScreenDriver: the drawable size in pixels and the window's mode.
+  // ScreenDriver: the drawable size in pixels and the window's mode, both read from the real window
+  // at every call, so a change the window system made (a full-screen toggle, a resize) counts at once.
   int Width() const override;
   int Height() const override;
-  FullScreenMode Mode() const override { return m_mode; }
+  FullScreenMode Mode() const override;
   bool SetResolution(int width, int height, FullScreenMode mode) override;
   std::vector<Resolution> Resolutions() const override;
   Resolution CurrentResolution() const override;
@@ -55,7 +56,7 @@ class Window final : public ScreenDriver {
   Window() = default;
   SDL_Window* m_window = nullptr;
   void* m_context = nullptr;
-  FullScreenMode m_mode = FullScreenMode::Windowed;
+  FullScreenMode m_mode = FullScreenMode::Windowed;  // the last mode set (tells maximised from windowed)
   bool m_minimized = false;
 };
 

@@ -76,6 +76,15 @@ bool ParseColor(std::string_view value, Color32& out) {
 
 int PixelSize(const TextSettings& s) { return std::max(1, static_cast<int>(std::lround(s.fontSize * s.scale))); }
 
+// True when the code points from `at` spell `ascii`.
+bool Matches(const std::vector<uint32_t>& cps, size_t at, std::string_view ascii) {
+  if (at + ascii.size() > cps.size()) return false;
+  for (size_t k = 0; k < ascii.size(); ++k) {
+    if (cps[at + k] != static_cast<unsigned char>(ascii[k])) return false;
+  }
+  return true;
+}
+
 // The characters of text with tags applied, each with its glyph.
 void Shape(std::string_view text, const TextSettings& s, std::vector<Char>& chars) {
   thread_local std::vector<uint32_t> cps;
@@ -85,9 +94,16 @@ void Shape(std::string_view text, const TextSettings& s, std::vector<Char>& char
   chars.clear();
   const int px = PixelSize(s);
   Color32 color = s.color;
+  bool literal = false;  // inside <noparse>
   for (size_t i = 0; i < cps.size(); ++i) {
     const uint32_t cp = cps[i];
-    if (s.richText && cp == '<') {
+    if (literal) {
+      if (cp == '<' && Matches(cps, i + 1, "/noparse>")) {
+        literal = false;
+        i += 9;
+        continue;
+      }
+    } else if (s.richText && cp == '<') {
       // A tag runs to the next '>' on the same line.
       size_t close = i + 1;
       while (close < cps.size() && cps[close] != '>' && cps[close] != '<' && cps[close] != '\n') ++close;
@@ -98,6 +114,11 @@ void Shape(std::string_view text, const TextSettings& s, std::vector<Char>& char
         if (tag.rfind("color=", 0) == 0 && ParseColor(std::string_view(tag).substr(6), parsed)) {
           colors.push_back(color);
           color = Color32(parsed.r, parsed.g, parsed.b, static_cast<uint8_t>(parsed.a * s.color.a / 255));
+          i = close;
+          continue;
+        }
+        if (tag == "noparse") {
+          literal = true;
           i = close;
           continue;
         }
@@ -308,6 +329,20 @@ float TextLayout::PreferredHeight(std::string_view text, const TextSettings& s, 
   const FaceMetrics m = MetricsOf(s);
   const float lineAdvance = m.lineHeight + s.lineSpacing * 0.01f * static_cast<float>(PixelSize(s));
   return (static_cast<float>(lines.size() - 1) * lineAdvance + (m.ascender - m.descender)) / scale;
+}
+
+void TextLayout::AppendLiteral(std::string& out, std::string_view text) {
+  static constexpr std::string_view Close = "</noparse>";
+  out.append("<noparse>");
+  size_t from = 0;
+  for (size_t at = text.find(Close); at != std::string_view::npos; at = text.find(Close, from)) {
+    // "</nopars" shows as written, the region closes and opens again, then "e>" shows.
+    out.append(text.substr(from, at - from + Close.size() - 2));
+    out.append("</noparse><noparse>");
+    from = at + Close.size() - 2;
+  }
+  out.append(text.substr(from));
+  out.append(Close);
 }
 
 }  // namespace engine::ui

@@ -5,9 +5,12 @@
 // in the rectangle's local space. The text component draws it; layout asks it for preferred sizes.
 //
 // Rich text: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=name> (red, green, blue, white, black,
-// yellow, orange, purple) ... </color>, nestable; any other tag is shown as written.
+// yellow, orange, purple) ... </color>, nestable; <noparse> ... </noparse> shows everything up to
+// its closing tag as written; any other tag is shown as written. AppendLiteral wraps outside text
+// (a player's name) so that it shows as written wherever it is put into rich text.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +73,9 @@ class TextLayout {
   static float PreferredHeight(std::string_view text, const TextSettings& settings, float width);
   // Decodes UTF-8 (invalid bytes as U+FFFD).
   static void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
+  // Appends text to out inside <noparse> so that no tag in it takes effect (a "</noparse>" in it is
+  // split so that it shows too). Allocates only when out has to grow.
+  static void AppendLiteral(std::string& out, std::string_view text);
 };
 
 }  // namespace engine::ui

@@ -13,7 +13,20 @@ int32_t& StoredValueSlot() {
   (void)reset;
   return value;
 }
+std::function<void(std::string_view)>& PlayObserver() {
+  static std::function<void(std::string_view)> observer;
+  static const bool reset = (engine::RegisterStaticReset([] { PlayObserver() = nullptr; }), true);
+  (void)reset;
+  return observer;
+}
+void NotePlay(std::string_view cueName) {
+  if (const auto& observer = PlayObserver()) observer(cueName);
+}
 }  // namespace
+
+void SoundApi::SetPlayObserver(std::function<void(std::string_view cueName)> observer) {
+  PlayObserver() = std::move(observer);
+}
 
 int SoundApi::PlaySoundCue(std::string_view cueName, bool allowNewSlot) {
   return PlaySoundCue(cueName, {}, false, allowNewSlot);
@@ -24,6 +37,7 @@ int SoundApi::PlaySoundCue(std::string_view cueName, bool forceLoop, bool allowN
 }
 
 int SoundApi::PlaySoundCue(std::string_view cueName, std::string_view trackName, bool forceLoop, bool allowNewSlot) {
+  NotePlay(cueName);
   SoundManager* m = SoundManager::Instance();
   return m ? m->Play(cueName, trackName, forceLoop, allowNewSlot) : -1;
 }
@@ -52,6 +66,7 @@ bool SoundApi::IsAnySoundCuePlaying() {
 }
 
 int SoundApi::PlaySecondaryCue(std::string_view cueName, bool allowNewSlot) {
+  NotePlay(cueName);
   SoundManager* m = SoundManager::Instance();
   return m ? m->PlaySecondary(cueName, allowNewSlot) : -1;
 }
@@ -84,6 +99,7 @@ bool SoundApi::IsAnySecondaryCuePlaying() {
 
 void SoundApi::PlayBgm(std::string_view cueName, bool force) { PlayBgm(cueName, {}, force); }
 void SoundApi::PlayBgm(std::string_view cueName, std::string_view trackName, bool force) {
+  NotePlay(cueName);
   if (SoundManager* m = SoundManager::Instance()) m->PlayBgm(cueName, trackName, force);
 }
 void SoundApi::StopBgm() {

@@ -71,6 +71,10 @@ struct SoundApi {
   // The registry (empty without a manager).
   static const std::vector<SoundManager::EntryPtr>& CueSheets();
 
+  // [Trace] Called with the cue name of every SE, secondary and BGM play asked of the facade,
+  // before it is played (also without a manager); null to stop. Reset between tests.
+  static void SetPlayObserver(std::function<void(std::string_view cueName)> observer);
+
   // [Volume] Linear volume 0..1 to the group's mixer parameters.
   static void SetVolume1(float volume);
   static void SetVolume2(float volume);

@@ -1,5 +1,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/ui/AnimatedPanels.h"
+#include "game/ui/ContentViews.h"
+#include "game/ui/RankingBoardView.h"
+#include "game/ui/RankingRows.h"
+#include "game/ui/RankingWindows.h"
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/CommitHashText.h"
 #include "game/ui/CutsceneAttach.h"
@@ -14,6 +18,7 @@
 #include "game/ui/AnimatedMenuPanel.h"
 #include "game/ui/DisplayObjectViewer.h"
 #include "game/ui/MenuPages.h"
+#include "game/ui/OptionsViews.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
 #include "game/ui/EntryPanels.h"
@@ -46,6 +51,18 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ValueListView>("ValueListView");
   TypeRegistry::Register<game::WrappingListView>("WrappingListView");
   TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::AddressableContentPanel>("AddressableContentPanel");
+  TypeRegistry::Register<game::DualMenuView>("DualMenuView");
+  TypeRegistry::Register<game::TimelineVideoPanel>("TimelineVideoPanel");
+  TypeRegistry::Register<game::ImageSequenceView>("ImageSequenceView");
+  TypeRegistry::Register<game::RankingRowView>("RankingRowView");
+  TypeRegistry::Register<game::RankingRowPoolHost>("RankingRowPoolHost");
+  TypeRegistry::Register<game::RankingOwnEntryView>("RankingOwnEntryView");
+  TypeRegistry::Register<game::RankingBoardPage>("RankingBoardPage");
+  TypeRegistry::Register<game::RankingBoardView>("RankingBoardView");
+  TypeRegistry::Register<game::RankingCategoryTabs>("RankingCategoryTabs");
+  TypeRegistry::Register<game::RankingBoardPanel>("RankingBoardPanel");
+  TypeRegistry::Register<game::DualRankingBoardPanel>("DualRankingBoardPanel");
   TypeRegistry::Register<game::MenuPageA>("MenuPageA");
   TypeRegistry::Register<game::MenuPageB>("MenuPageB");
   TypeRegistry::Register<game::MenuPageC>("MenuPageC");
@@ -64,6 +81,10 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::SortEntryPanel>("SortEntryPanel");
   TypeRegistry::Register<game::LineupPanel>("LineupPanel");
   TypeRegistry::Register<game::LineupSwapPlayer>("LineupSwapPlayer");
+  TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
+  TypeRegistry::Register<game::OptionsView>("OptionsView");
+  TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
+  TypeRegistry::Register<game::DesktopOptionsView>("DesktopOptionsView");
 }
 
 }  // namespace engine

@@ -112,6 +112,30 @@ std::vector<uint8_t> UiArt::Draw(const UiArtDescription& d) {
           dotColour.a *= 1.0f - static_cast<float>(i) / 8.0f;
           Blend(c, dotColour, Coverage(std::sqrt(dx * dx + dy * dy) - dot));
         }
+      } else if (d.shape == "picture") {
+        // A scene: a sky from fill (top) to outlineColour (bottom), a sun, two hills of bubbles.
+        const float t = (static_cast<float>(y) + 0.5f) / h;
+        c = {fill.r + (line.r - fill.r) * t, fill.g + (line.g - fill.g) * t, fill.b + (line.b - fill.b) * t, 1};
+        const float r = d.radius > 0 ? d.radius : h * 0.12f;
+        Blend(c, Rgba{1, 0.95f, 0.75f, 0.9f}, Coverage(std::hypot(px - w * 0.28f, py - h * 0.22f) - r));
+        Blend(c, Rgba{line.r * 0.6f, line.g * 0.6f, line.b * 0.6f, 1}, Coverage(std::hypot(px + w * 0.25f, py + h * 0.9f) - h * 0.75f));
+        Blend(c, Rgba{line.r * 0.4f, line.g * 0.4f, line.b * 0.4f, 1}, Coverage(std::hypot(px - w * 0.3f, py + h * 1.0f) - h * 0.7f));
+        for (int i = 0; i < 5; ++i) {
+          const float bx = -w * 0.4f + w * 0.2f * static_cast<float>(i), by = -h * 0.05f + h * 0.08f * static_cast<float>(i % 2);
+          const float br = r * (0.35f + 0.12f * static_cast<float>(i % 3));
+          const float dist = std::hypot(px - bx, py - by) - br;
+          Blend(c, Rgba{1, 1, 1, 0.55f}, Coverage(std::fabs(dist) - 1.5f));
+        }
+      } else if (d.shape == "emblem") {
+        // A logo: a ring in outlineColour around two fill drops merging into a larger one.
+        const float ro = std::min(w, h) * 0.46f;
+        const float ring = std::fabs(std::hypot(px, py) - ro) - std::max(d.outline, 2.0f);
+        Blend(c, line, Coverage(ring));
+        const float rs = ro * 0.26f, rb = ro * 0.4f;
+        const float drops = std::min({std::hypot(px + ro * 0.42f, py - ro * 0.3f) - rs, std::hypot(px - ro * 0.42f, py - ro * 0.3f) - rs,
+                                      std::hypot(px, py + ro * 0.2f) - rb});
+        Blend(c, fill, Coverage(drops));
+        Blend(c, line, Coverage(std::fabs(std::hypot(px, py + ro * 0.2f) - rb * 0.55f) - 1.5f));
       } else {
         throw std::invalid_argument(d.key + ": unknown shape '" + d.shape + "'");
       }

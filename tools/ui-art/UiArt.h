@@ -11,7 +11,8 @@ namespace tools {
 
 struct UiArtDescription {
   std::string key;
-  std::string shape;  // "rounded" (a rounded rectangle with an outline), "cursor", "check", "arrow"
+  std::string shape;  // "rounded" (a rounded rectangle with an outline), "cursor", "check", "arrow",
+                      // "picture" (a scene, sky fill to outlineColour), "emblem" (a logo)
   int width = 32, height = 32;
   float radius = 0;
   float outline = 0;

@@ -168,6 +168,21 @@ TEST_F(TextFixture, ColourTagColoursItsCharactersAndUnknownTagsStay) {
   EXPECT_EQ(c[4].color, Color32(255, 255, 255, 255));
 }
 
+TEST_F(TextFixture, LiteralTextShowsItsTagsAsWrittenInsideRichText) {
+  // Outside text wrapped by AppendLiteral keeps its tags, even a closing noparse, inside a colour.
+  const std::string name = "<color=red>x</color></noparse><color=blue>y";
+  std::string shown = "<color=#00FF00>";
+  TextLayout::AppendLiteral(shown, name);
+  shown += "</color>z";
+  Text* t = MakeText(shown.c_str(), {1200, 100});
+  t->SetColor(Color::White());
+  m_world.Step();
+  EXPECT_EQ(Shown(*t), name + "z");
+  const auto& c = t->TextInfo().characters;
+  for (size_t i = 0; i < name.size(); ++i) EXPECT_EQ(c[i].color, Color32(0, 255, 0, 255)) << i;
+  EXPECT_EQ(c.back().color, Color32(255, 255, 255, 255)) << "the colour closes after the literal";
+}
+
 TEST_F(TextFixture, AlignmentAndPreferredSizeDriveALayout) {
   Text* t = MakeText("Options", {400, 100});
   t->SetAlignment(TextAnchor::MiddleRight);
