@@ -1,5 +1,6 @@
 #pragma once
-// QuitState: the fourth root state: it ends the application.
+// QuitState: the fourth root state: it finishes the root flow and asks the engine to quit with exit
+// code 0, in the same frame.
 
 #include "game/flow/RootFlow.h"
 
@@ -8,8 +9,6 @@ namespace game {
 class QuitState final : public RootFlowState {
  public:
   QuitState() = default;
-
-  // Finishes the root flow, waits one frame and asks the engine to quit.
   engine::Task<> RunAsync(engine::CancellationToken token) override;
 };
 

@@ -1,15 +1,19 @@
 #pragma once
-// SplashScreenState: the second root state. For now it passes straight on (no splash images yet).
+// SplashScreenState: the second root state. It loads the splash view (an image sequence) under the
+// screen anchor and shows each of its images for its open animation and 2.5 s of game time, then
+// changes to the game-root state. The view is released on every way out; it is never closed by
+// animation.
 
 #include "game/flow/RootFlow.h"
+#include "game/flow/ScreenAnchor.h"
 
 namespace game {
 
-class SplashScreenState final : public RootFlowState {
+class SplashScreenState final : public RootFlowState, public ScreenAnchor {
  public:
-  SplashScreenState() = default;
+  static constexpr float ImageSeconds = 2.5f;
 
-  // Requests the game-root state.
+  SplashScreenState() = default;
   engine::Task<> RunAsync(engine::CancellationToken token) override;
 };
 

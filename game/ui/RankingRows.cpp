@@ -94,7 +94,7 @@ void RankingRowView::SetIcon(const ObjectMaster* row) {
   const ObjectAssetCache::AssetMap& assets = ObjectAssetCache::Instance().Assets();
   const auto found = assets.find(row->ID().View());
   if (found == assets.end()) {
-    WarnOnce("an object without preloaded assets", -1);
+    WarnOnce("an object without preloaded assets", MasterDataStore::ObjectTable().FindIndexById(TextKey(row->ID().View())));
     return;
   }
   ApplyIcon(found->second.Sprite());
@@ -107,7 +107,10 @@ void RankingRowView::WarnOnce(std::string_view what, int32_t extra) {
 }
 
 void RankingRowView::ApplyIcon(engine::Sprite* sprite) {
-  if (m_icon) m_icon->SetSprite(sprite);
+  if (!m_icon) return;
+  m_icon->SetSprite(sprite);
+  // Without a sprite the icon is not drawn (an image without one would show a plain square).
+  m_icon->SetEnabled(sprite != nullptr);
 }
 
 void RankingRowView::DropIcon() { ApplyIcon(nullptr); }

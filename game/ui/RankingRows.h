@@ -5,7 +5,7 @@
 //     highlighted row shows its name and score in the highlight colour. Scores show clamped to
 //     0..999999. The icon comes from the object assets preloaded at start-up: an extra value that
 //     is negative, past the object table, or names an object without preloaded assets leaves the
-//     icon as it was (logged once per row).
+//     icon as it was (logged once per row); a row without an icon sprite does not draw its icon.
 //   RankingRowPool: the pool of rows (made from the row prefab under the pool's parent).
 //   RankingRowPoolHost: the scene's one pool host. At start it preloads 20 rows, one per frame;
 //     rented rows are active; a returned row is hidden, loses its texts and its icon and waits
@@ -45,6 +45,7 @@ class RankingRowView final : public engine::MonoBehaviour {
   void Clear();
   // Empties the icon (a returned row shows no earlier entry's object).
   void DropIcon();
+  // Shows sprite in the icon; null hides the icon.
   void ApplyIcon(engine::Sprite* sprite);
 
   // text in the highlight colour, shown as written. The view stays valid until the next call; the

@@ -24,6 +24,16 @@
 
 namespace game::screentest {
 
+// Stands in for the main menu: its run finishes the flow.
+class MainMenuStandIn final : public MainMenuState {
+ public:
+  engine::Task<> RunAsync(engine::CancellationToken token) override {
+    (void)token;
+    Flow()->Finish();
+    co_return;
+  }
+};
+
 class TestContext final : public IFlowContext {
  public:
   const InputActionSet& GetActions() const override { return m_actions; }
@@ -69,7 +79,7 @@ class ScreenStart : public savetest::GameStart {
 
   // A flow of the screen and the main menu (not running yet: broadcast to it first).
   RootFlow& Make(std::shared_ptr<RootFlowState> screen) {
-    flow = RootFlow::Create(&context, {std::move(screen), std::make_shared<MainMenuState>()});
+    flow = RootFlow::Create(&context, {std::move(screen), std::make_shared<MainMenuStandIn>()});
     return *flow;
   }
   void Run() { run = flow->RunAsync(cancel.Token()); }

@@ -16,6 +16,9 @@
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/services/save/SaveManager.h"
 #include "game/ui/ContentViews.h"
+#include "game/ui/PlatformTextTables.h"
+#include "game/ui/RankingWindows.h"
+#include "game/ui/ScreenViewExtensions.h"
 
 namespace game {
 namespace {
@@ -206,6 +209,53 @@ TEST_F(ContentViews, TheMoviePanelPlaysUntilItsDirectorStops) {
   director->Stop();
   EXPECT_FALSE(panel->IsPlaying());
   EXPECT_THROW(panel->PlayDirector(1), engine::ArgumentOutOfRangeException);
+}
+
+TEST_F(ContentViews, TheShippedViewsLoadWithTheirParts) {
+  const auto load = [&](const std::string& key) -> GameObject* {
+    engine::Task<LoadedView<engine::Transform>> view = ScreenViewExtensions::LoadViewAsync<engine::Transform>(key, {});
+    EXPECT_TRUE(world.StepUntil([&] { return view.IsCompleted(); }, 60)) << key;
+    return view.GetResult().Handle.Result();
+  };
+  auto* menu = load(PlatformTextTables::FrontEnd().MainMenuViewKey)->GetComponent<AddressableContentPanel>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->MenuList()->Count(), 5);
+  for (int n : {0, 2, 1}) {
+    engine::Task<> picture = menu->LoadAsync(n);
+    Run(picture);
+    picture.GetResult();
+    EXPECT_NE(menu->Image()->GetSprite(), nullptr) << n;
+  }
+  auto* splash = load(PlatformTextTables::FrontEnd().SplashViewKey)->GetComponent<ImageSequenceView>();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->Next());
+  EXPECT_TRUE(splash->Next());
+  EXPECT_FALSE(splash->Next());
+  auto* movie = load(PlatformTextTables::FrontEnd().MovieViewKey)->GetComponent<TimelineVideoPanel>();
+  ASSERT_NE(movie, nullptr);
+  ASSERT_NE(movie->Player(), nullptr);
+  for (const std::string& key : {PlatformTextTables::ModeA().ModeAStartViewKey, PlatformTextTables::ModeB().ModeBSessionUiKey,
+                                 "handheld/" + PlatformTextTables::ModeA().ModeAStartViewKey}) {
+    auto* dual = load(key)->GetComponent<DualMenuView>();
+    ASSERT_NE(dual, nullptr) << key;
+    world.Step();
+    EXPECT_EQ(dual->Icons().size(), 11u) << key;
+    ASSERT_NE(dual->BackEntry(), nullptr) << key;
+    EXPECT_EQ(dual->MenuB()->IndexOf(dual->BackEntry()), 0);
+  }
+  for (const std::string& key : {PlatformTextTables::ModeA().ModeARankingBoardViewKey, PlatformTextTables::ModeB().ModeBRankingBoardViewKey}) {
+    auto* window = load(key)->GetComponent<RankingBoardPanel>();
+    ASSERT_NE(window, nullptr) << key;
+    EXPECT_EQ(window->Board()->PageCount(), 4);
+    window->SetHandlers([](MenuItem*) {}, [](MenuItem*) {});
+  }
+  for (const std::string& key : {PlatformTextTables::FrontEnd().RankingViewKey, PlatformTextTables::FrontEnd().RankingViewAltKey}) {
+    auto* window = load(key)->GetComponent<DualRankingBoardPanel>();
+    ASSERT_NE(window, nullptr) << key;
+    EXPECT_NE(window->SecondBoard(), nullptr);
+    EXPECT_NE(window->SecondOwnEntry(), nullptr);
+  }
+  EXPECT_EQ(world.CountLogs(engine::LogType::Error) + world.CountLogs(engine::LogType::Exception), 0);
 }
 
 }  // namespace

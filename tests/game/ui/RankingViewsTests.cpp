@@ -219,6 +219,7 @@ TEST_F(RankingViews, ARowOutsideTheTableKeepsItsIconAndAReturnedRowDropsIt) {
   EXPECT_FALSE(row->GetGameObject()->ActiveSelf());
   EXPECT_EQ(row->GetTransform()->Parent(), idle);
   EXPECT_EQ(row->Icon()->GetSprite(), nullptr);
+  EXPECT_FALSE(row->Icon()->IsEnabled()) << "a row without an icon draws none";
   EXPECT_EQ(row->NameText()->GetText(), "");
   // Rented again for an entry without an object, it shows nothing of the earlier entry.
   RankingRowView* again = nullptr;
