@@ -5,6 +5,7 @@
 //   MovieStandIn<TNext>: changes to TNext at once (the movie is skipped).
 
 #include "game/flow/RootFlow.h"
+#include "game/screens/ExtrasMenuState.h"
 #include "game/screens/MainMenuState.h"
 
 namespace game {
@@ -32,7 +33,6 @@ class MovieStandIn final : public RootFlowState {
 using InfoPagesState = ReturnToMenuScreen<1>;
 using RankingScreen = ReturnToMenuScreen<3>;
 using RankingFetchState = ReturnToMenuScreen<4>;
-using ExtrasMenuState = ReturnToMenuScreen<8>;
 using ItemGridState = ReturnToMenuScreen<9>;
 using ItemViewerState = ReturnToMenuScreen<10>;
 template <class TNext>

@@ -1,4 +1,5 @@
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Event.h"
 #include "game/ui/AnimatedPanels.h"
 #include "game/ui/ContentViews.h"
 #include "game/ui/RankingBoardView.h"
@@ -81,6 +82,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::SortEntryPanel>("SortEntryPanel");
   TypeRegistry::Register<game::LineupPanel>("LineupPanel");
   TypeRegistry::Register<game::LineupSwapPlayer>("LineupSwapPlayer");
+  // An on-screen button that stands for a menu entry (a view's extra back button) submits it.
+  PersistentMethods::Register("Submit", &game::MenuItem::Submit);
   TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
   TypeRegistry::Register<game::OptionsView>("OptionsView");
   TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
