@@ -84,6 +84,10 @@ class MenuListView : public engine::MonoBehaviour, public IMenuView, public IAni
  protected:
   void OnDestroy() override;
   void SetJustOpened() noexcept { m_justOpened = true; }
+  bool JustOpened() const noexcept { return m_justOpened; }
+  void ClearJustOpened() noexcept { m_justOpened = false; }
+  void SetLastRow(int row) noexcept { m_lastRow = row; }
+  void SetLastColumn(int column) noexcept { m_lastColumn = column; }
   // Plays the select cue through the sound facade (no new voice slot).
   virtual void PlayCue(const std::string& cue);
 

@@ -25,6 +25,12 @@
 #include "game/ui/EntryPanels.h"
 #include "game/ui/LineupPanel.h"
 #include "game/ui/TweenPanel.h"
+#include "game/ui/CollectionCountText.h"
+#include "game/ui/DataListViews.h"
+#include "game/ui/DataPanels.h"
+#include "game/ui/GridSelectView.h"
+#include "game/ui/SpawnedListView.h"
+#include "game/ui/ViewLinkTable.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 
 namespace engine {
@@ -88,6 +94,15 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::OptionsView>("OptionsView");
   TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
   TypeRegistry::Register<game::DesktopOptionsView>("DesktopOptionsView");
+  TypeRegistry::Register<game::GridSelectView>("GridSelectView");
+  TypeRegistry::Register<game::SpawnedListView>("SpawnedListView");
+  TypeRegistry::Register<game::ViewLinkTable>("ViewLinkTable");
+  TypeRegistry::Register<game::CollectionCountText>("CollectionCountText");
+  TypeRegistry::Register<game::DataInfoPanel>("DataInfoPanel");
+  TypeRegistry::Register<game::RelayMenuPanel>("RelayMenuPanel");
+  TypeRegistry::Register<game::LineupListView>("LineupListView");
+  TypeRegistry::Register<game::ItemPreviewView>("ItemPreviewView");
+  TypeRegistry::Register<game::FrameDelayListView>("FrameDelayListView");
 }
 
 }  // namespace engine

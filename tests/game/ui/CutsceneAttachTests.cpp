@@ -11,6 +11,8 @@
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/masterdata/MasterDataKeys.h"
+#include "game/masterdata/MasterDataStore.h"
 #include "game/ui/CutsceneAttach.h"
 #include "game/ui/ItemDataBinding.h"
 #include "game/ui/TargetFollowMarker.h"
@@ -23,6 +25,7 @@ using engine::Vector3;
 
 // A card with an icon, at a place and a scale.
 ItemDataBinding* MakeCard(const char* name, int row, int category, Vector3 at, float scale) {
+  if (!MasterDataStore::IsLoaded()) MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);  // cards bind to object rows
   GameObject* go = GameObject::CreateWithTransform(name, new engine::ui::RectTransform());
   go->GetTransform()->SetPosition(at);
   go->GetTransform()->SetLocalScale(Vector3(scale, scale, scale));
