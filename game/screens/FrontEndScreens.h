@@ -6,6 +6,7 @@
 
 #include "game/flow/RootFlow.h"
 #include "game/screens/ExtrasMenuState.h"
+#include "game/screens/ItemGridState.h"
 #include "game/screens/MainMenuState.h"
 
 namespace game {
@@ -33,7 +34,6 @@ class MovieStandIn final : public RootFlowState {
 using InfoPagesState = ReturnToMenuScreen<1>;
 using RankingScreen = ReturnToMenuScreen<3>;
 using RankingFetchState = ReturnToMenuScreen<4>;
-using ItemGridState = ReturnToMenuScreen<9>;
 using ItemViewerState = ReturnToMenuScreen<10>;
 template <class TNext>
 using MovieState = MovieStandIn<TNext>;

@@ -32,6 +32,7 @@
 #include "game/ui/SpawnedListView.h"
 #include "game/ui/ViewLinkTable.h"
 #include "game/ui/ValueSelectorMenuItem.h"
+#include "game/ui/DisplayStage.h"
 
 namespace engine {
 
@@ -88,6 +89,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::SortEntryPanel>("SortEntryPanel");
   TypeRegistry::Register<game::LineupPanel>("LineupPanel");
   TypeRegistry::Register<game::LineupSwapPlayer>("LineupSwapPlayer");
+  TypeRegistry::Register<game::DisplayArea>("DisplayArea");
+  TypeRegistry::Register<game::DisplayStage>("DisplayStage");
   // An on-screen button that stands for a menu entry (a view's extra back button) submits it.
   PersistentMethods::Register("Submit", &game::MenuItem::Submit);
   TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
