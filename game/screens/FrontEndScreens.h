@@ -7,6 +7,7 @@
 #include "game/flow/RootFlow.h"
 #include "game/screens/ExtrasMenuState.h"
 #include "game/screens/ItemGridState.h"
+#include "game/screens/ItemViewerState.h"
 #include "game/screens/MainMenuState.h"
 
 namespace game {
@@ -34,7 +35,6 @@ class MovieStandIn final : public RootFlowState {
 using InfoPagesState = ReturnToMenuScreen<1>;
 using RankingScreen = ReturnToMenuScreen<3>;
 using RankingFetchState = ReturnToMenuScreen<4>;
-using ItemViewerState = ReturnToMenuScreen<10>;
 template <class TNext>
 using MovieState = MovieStandIn<TNext>;
 

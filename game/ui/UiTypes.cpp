@@ -33,6 +33,8 @@
 #include "game/ui/ViewLinkTable.h"
 #include "game/ui/ValueSelectorMenuItem.h"
 #include "game/ui/DisplayStage.h"
+#include "game/ui/ItemRecordPanel.h"
+#include "game/ui/MasterDataItemList.h"
 
 namespace engine {
 
@@ -91,6 +93,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::LineupSwapPlayer>("LineupSwapPlayer");
   TypeRegistry::Register<game::DisplayArea>("DisplayArea");
   TypeRegistry::Register<game::DisplayStage>("DisplayStage");
+  TypeRegistry::Register<game::ItemRecordPanel>("ItemRecordPanel");
+  TypeRegistry::Register<game::MasterDataItemList>("MasterDataItemList");
   // An on-screen button that stands for a menu entry (a view's extra back button) submits it.
   PersistentMethods::Register("Submit", &game::MenuItem::Submit);
   TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
