@@ -104,7 +104,7 @@ void ItemViewerState::RegisterPanels(engine::CancellationToken token) {
       },
       [this, grid](MenuListView*) {
         m_lineup->MoveDown(m_lineupSender, [this, grid] {
-          if (!grid->CurrentCard()) return;
+          if (!grid->CurrentItem()) return;
           const int column = m_lineup->Current() ? m_lineup->Current()->GridColumn() : 0;
           FocusAndSelect<GridSelectView>(grid, 0, [column] { return column; });
         });
@@ -135,7 +135,7 @@ void ItemViewerState::RegisterPanels(engine::CancellationToken token) {
       sort,
       [this, lineup, grid](MenuListView*) {
         m_sort->MoveUp(m_sortSender, [this, lineup, grid] {
-          if (!grid->CurrentCard()) {
+          if (!grid->CurrentItem()) {
             const int index = lineup->CurrentIndex();
             FocusAndSelect<LineupPanel>(lineup, 0, [index] { return index; });
           } else {
