@@ -23,6 +23,7 @@ void Animator::Reflect(Reflector& r) {
   Behaviour::Reflect(r);
   r.Field("m_Controller", m_controller);
   r.Field("m_Speed", m_speed);
+  r.Field("m_KeepAnimatorStateOnDisable", m_keepStateOnDisable);
 }
 
 void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
@@ -33,7 +34,7 @@ void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
 
 void Animator::OnEnable() {
   AnimationSystem::Add(this);
-  m_dirty = true;
+  if (!m_keepStateOnDisable || !m_bound) m_dirty = true;
 }
 
 void Animator::OnDisable() { AnimationSystem::Remove(this); }

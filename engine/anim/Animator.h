@@ -8,7 +8,8 @@
 // the animator bound), then each further layer over it by its weight; a cross-fade blends the two
 // states by its progress. A change requested in one frame (a trigger, a parameter) therefore shows
 // in the state information on the next frame.
-// Enabling the animator (and Rebind) binds the controller afresh: default states, default
+// Enabling the animator (and Rebind) binds the controller afresh (unless it keeps its state on
+// disable, see KeepAnimatorStateOnDisable; Rebind always does): default states, default
 // parameter values, new state behaviours, properties resolved again below the game object.
 // Parameter names that the controller lacks log a warning and change nothing.
 
@@ -38,6 +39,11 @@ class Animator : public Behaviour {
   AnimatorController* RuntimeAnimatorController() const noexcept { return m_controller.Asset(); }
   // Sets the controller and binds it afresh.
   void SetRuntimeAnimatorController(AnimatorController* controller);
+
+  // Whether enabling the animator again keeps its states and parameters (true) or binds the
+  // controller afresh (false, the default).
+  bool KeepAnimatorStateOnDisable() const noexcept { return m_keepStateOnDisable; }
+  void SetKeepAnimatorStateOnDisable(bool keep) noexcept { m_keepStateOnDisable = keep; }
 
   float Speed() const noexcept { return m_speed; }
   void SetSpeed(float speed) { m_speed = speed; }
@@ -133,6 +139,7 @@ class Animator : public Behaviour {
   // Bound state.
   AnimatorController* m_bound = nullptr;
   bool m_dirty = true;
+  bool m_keepStateOnDisable = false;
   std::vector<Parameter> m_parameters;
   std::vector<LayerRuntime> m_layers;
   std::vector<AnimationChannel> m_channels;

@@ -35,6 +35,7 @@ class ChoiceDialogState : public RootFlowState, public ScreenAnchor {
   ChoiceDialogState() = default;
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    Flow()->LogState("run");
     LoadedView<MenuPageA> loaded = co_await ScreenViewExtensions::LoadViewAsync<MenuPageA>(
         PlatformTextTables::Dialog().ChoiceDialogViewKey, AnchorTransform(), token);
     struct Release {

@@ -60,6 +60,7 @@ class SelectionScreen : public RootFlowState, public ScreenAnchor, public IFlowR
   const std::string& CurrentId() const noexcept { return m_id; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    Flow()->LogState("run");
     m_id.clear();
     AchievementManager* achievements = AchievementManager::Instance();
     if (achievements && !achievements->RecentUnlocks().empty()) m_id = achievements->RecentUnlocks().front();
@@ -98,7 +99,7 @@ class SelectionScreen : public RootFlowState, public ScreenAnchor, public IFlowR
       throw engine::InvalidCastException("SelectionScreen: the selection view needs ISelectionView and a menu of three entries");
     }
     Flow()->Broadcast<ISelectionView>(view);
-    view->SetData(m_id);
+    view->FillFor(m_id);
     co_await AwaitViewAsync(object, true, token);
     SoundApi::PlaySoundCue(SoundCueNames::SelectionScreen);
     SoundApi::PlaySecondaryCue(reward->voiceID().View());
@@ -138,8 +139,8 @@ class SelectionScreen : public RootFlowState, public ScreenAnchor, public IFlowR
 
   // Starts showing the choice part (once the view is open) and hides the show entry.
   void ShowChoice() {
-    if (!m_view || m_view->IsReady()) return;
-    m_view->ShowAsync(NextPosition()).Forget();
+    if (!m_view || m_view->IsChoiceShown()) return;
+    m_view->ShowChoiceAsync(NextPosition()).Forget();
     if (MenuItem* entry = m_showEntry.Get()) entry->GetGameObject()->SetActive(false);
   }
 
@@ -180,7 +181,7 @@ class SelectionScreen : public RootFlowState, public ScreenAnchor, public IFlowR
   }
 
   static bool CheckChoice(SelectionScreen* self) {
-    if (self->m_view && self->m_view->IsReady()) {
+    if (self->m_view && self->m_view->IsChoiceShown()) {
       // The choice acts from the frame after it was first seen, so the press that opened it never accepts.
       if (!self->m_choiceSeen) {
         self->m_choiceSeen = true;

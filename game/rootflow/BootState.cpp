@@ -25,6 +25,7 @@ void BootState::ApplySavedScreen() {
 }
 
 engine::Task<> BootState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   (void)token;
   if (m_panel) {
     m_panel->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 1.0f));

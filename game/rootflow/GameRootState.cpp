@@ -16,6 +16,7 @@ std::shared_ptr<RootFlow> GameRootState::CreateSubFlow(SubFlowBuilder<IFlowConte
 }
 
 engine::Task<> GameRootState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   StageEventMessage::Instance().SetValue(1);
   if (RootFlow* subFlow = SubFlow()) co_await subFlow->RunAsync(token);
   Flow()->ChangeState<QuitState>();

@@ -5,6 +5,7 @@
 namespace game {
 
 engine::Task<> QuitState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   (void)token;
   Flow()->Finish();
   engine::Application::Quit(0);

@@ -10,8 +10,9 @@
 namespace game {
 
 engine::Task<> SplashScreenState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<ImageSequenceView> loaded = co_await ScreenViewExtensions::LoadViewAsync<ImageSequenceView>(
-      PlatformTextTables::FrontEnd().SplashViewKey, AnchorTransform(), token);
+      PlatformTextTables::FrontEnd().SplashViewKey, m_anchor ? m_anchor->GetTransform() : nullptr, token);
   struct Release {
     LoadedView<ImageSequenceView>& view;
     ~Release() { view.ReleaseView(); }

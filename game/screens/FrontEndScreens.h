@@ -17,6 +17,7 @@ class ReturnToMenuScreen final : public RootFlowState {
  public:
   engine::Task<> RunAsync(engine::CancellationToken token) override {
     (void)token;
+    Flow()->LogState("run");
     Flow()->ChangeState<MainMenuState>();
     co_return;
   }
@@ -27,6 +28,7 @@ class MovieStandIn final : public RootFlowState {
  public:
   engine::Task<> RunAsync(engine::CancellationToken token) override {
     (void)token;
+    Flow()->LogState("run");
     Flow()->template ChangeState<TNext>();
     co_return;
   }

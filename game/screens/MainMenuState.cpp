@@ -33,7 +33,8 @@ namespace {
 using Selection = SelectionScreen<MainMenuState>;
 
 engine::Task<> RestartMusicAsync() {
-  co_await SoundApi::StopBgmAsync(1.0f);
+  // With no music playing there is nothing to stop (the stop would only warn).
+  if (!SoundApi::CurrentBgmName().empty()) co_await SoundApi::StopBgmAsync(1.0f);
   SoundApi::PlayBgm(SoundCueNames::FrontEndBgm);
 }
 
@@ -66,6 +67,7 @@ std::vector<std::string> MainMenuState::DuePendingIds() {
 }
 
 engine::Task<> MainMenuState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   if (SoundApi::CurrentBgmName() != SoundCueNames::FrontEndBgm) RestartMusicAsync().Forget();
 
   LoadedView<AddressableContentPanel> loaded;

@@ -33,6 +33,7 @@ void ModeSelectState::Choose(int result) {
 }
 
 engine::Task<> ModeSelectState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   if (!IsModeBEnabled()) {
     Choose(1);
     co_return;

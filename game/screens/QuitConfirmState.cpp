@@ -25,6 +25,7 @@ void QuitConfirmState::Cancel() {
 }
 
 engine::Task<> QuitConfirmState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<MenuPageC> loaded = co_await ScreenViewExtensions::LoadViewAsync<MenuPageC>(
       PlatformTextTables::FrontEnd().QuitConfirmViewKey, AnchorTransform(), token);
   struct Release {

@@ -36,6 +36,7 @@ std::shared_ptr<RootFlow> ScreenFlowRoot::CreateSubFlow(SubFlowBuilder<IFlowCont
 }
 
 engine::Task<> ScreenFlowRoot::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<MenuPanel> modeSelect;
   LoadedView<OptionsView> options;
   LoadedView<MenuPanel> extras;

@@ -82,8 +82,7 @@ void DataInfoPanel::SetData(std::string_view achievementId) {
 engine::Task<> DataInfoPanel::ShowAsync(int pageIndex) {
   if (m_pageText) {
     const std::string pattern = Lookup(PageTable, PageEntry);
-    const std::array<engine::FormatArgument, 1> arguments{
-        engine::FormatArgument::Named(std::string(PageArgument), std::to_string(pageIndex + 1))};
+    const std::array<engine::FormatArgument, 1> arguments{engine::FormatArgument(pageIndex + 1)};
     try {
       m_pageText->SetText(engine::StringFormatter::Format(pattern, arguments));
     } catch (const std::exception& error) {

@@ -25,18 +25,18 @@
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/IAnimatedView.h"
 #include "game/ui/IMenuView.h"
+#include "game/ui/ISelectionView.h"
 #include "game/ui/MenuListController.h"
 
 namespace game {
 
-class DataInfoPanel final : public engine::MonoBehaviour, public IMenuView, public IAnimatedView {
+class DataInfoPanel final : public engine::MonoBehaviour, public IMenuView, public IAnimatedView, public ISelectionView {
  public:
   ENGINE_TYPE_NAME(DataInfoPanel)
   void Reflect(engine::Reflector& r) override;
 
   static constexpr std::string_view PageTable = "dataviews";
   static constexpr std::string_view PageEntry = "page";
-  static constexpr std::string_view PageArgument = "page";
   static constexpr std::string_view PageTrigger = "Page";
 
   void SetData(std::string_view achievementId);
@@ -46,6 +46,10 @@ class DataInfoPanel final : public engine::MonoBehaviour, public IMenuView, publ
   MenuListController* MenuList() const override { return m_menu.Get(); }
   void Execute(const ViewCommand& command) override;
   void Open();
+  // The selection screen's view (ISelectionView): SetData, ShowAsync and Ready.
+  void FillFor(const std::string& achievementId) override { SetData(achievementId); }
+  engine::Task<> ShowChoiceAsync(int position) override { return ShowAsync(position); }
+  bool IsChoiceShown() const override { return m_ready; }
 
   engine::Component* ScreenRefA() const { return m_screenRefA.Get(); }
   engine::Component* ScreenRefB() const { return m_screenRefB.Get(); }

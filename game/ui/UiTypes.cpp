@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Event.h"
 #include "game/ui/AnimatedPanels.h"
+#include "game/ui/AnimatorFlagPanel.h"
 #include "game/ui/ContentViews.h"
 #include "game/ui/RankingBoardView.h"
 #include "game/ui/RankingRows.h"
@@ -61,6 +62,8 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ValueListView>("ValueListView");
   TypeRegistry::Register<game::WrappingListView>("WrappingListView");
   TypeRegistry::Register<game::TriggerListView>("TriggerListView");
+  TypeRegistry::Register<game::SessionHud>("SessionHud");
+  TypeRegistry::Register<game::AnimatorFlagPanel>("AnimatorFlagPanel");
   TypeRegistry::Register<game::AddressableContentPanel>("AddressableContentPanel");
   TypeRegistry::Register<game::DualMenuView>("DualMenuView");
   TypeRegistry::Register<game::TimelineVideoPanel>("TimelineVideoPanel");
@@ -97,10 +100,6 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::MasterDataItemList>("MasterDataItemList");
   // An on-screen button that stands for a menu entry (a view's extra back button) submits it.
   PersistentMethods::Register("Submit", &game::MenuItem::Submit);
-  TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
-  TypeRegistry::Register<game::OptionsView>("OptionsView");
-  TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
-  TypeRegistry::Register<game::DesktopOptionsView>("DesktopOptionsView");
   TypeRegistry::Register<game::GridSelectView>("GridSelectView");
   TypeRegistry::Register<game::SpawnedListView>("SpawnedListView");
   TypeRegistry::Register<game::ViewLinkTable>("ViewLinkTable");
@@ -110,6 +109,10 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::LineupListView>("LineupListView");
   TypeRegistry::Register<game::ItemPreviewView>("ItemPreviewView");
   TypeRegistry::Register<game::FrameDelayListView>("FrameDelayListView");
+  TypeRegistry::Register<game::OptionValueSelectorMenuItem>("OptionValueSelectorMenuItem");
+  TypeRegistry::Register<game::OptionsView>("OptionsView");
+  TypeRegistry::Register<game::CommonOptionsView>("CommonOptionsView");
+  TypeRegistry::Register<game::DesktopOptionsView>("DesktopOptionsView");
 }
 
 }  // namespace engine

@@ -127,15 +127,16 @@ std::vector<uint8_t> UiArt::Draw(const UiArtDescription& d) {
           Blend(c, Rgba{1, 1, 1, 0.55f}, Coverage(std::fabs(dist) - 1.5f));
         }
       } else if (d.shape == "emblem") {
-        // A logo: a ring in outlineColour around two fill drops merging into a larger one.
+        // A logo: a ring in outlineColour around two small fill drops, an arrow, and the larger drop they merge into.
         const float ro = std::min(w, h) * 0.46f;
         const float ring = std::fabs(std::hypot(px, py) - ro) - std::max(d.outline, 2.0f);
         Blend(c, line, Coverage(ring));
-        const float rs = ro * 0.26f, rb = ro * 0.4f;
-        const float drops = std::min({std::hypot(px + ro * 0.42f, py - ro * 0.3f) - rs, std::hypot(px - ro * 0.42f, py - ro * 0.3f) - rs,
-                                      std::hypot(px, py + ro * 0.2f) - rb});
+        const float rs = ro * 0.15f, rb = ro * 0.3f;
+        const float drops = std::min({std::hypot(px + ro * 0.62f, py) - rs, std::hypot(px + ro * 0.3f, py) - rs,
+                                      std::hypot(px - ro * 0.42f, py) - rb});
         Blend(c, fill, Coverage(drops));
-        Blend(c, line, Coverage(std::fabs(std::hypot(px, py + ro * 0.2f) - rb * 0.55f) - 1.5f));
+        const float arrow[6] = {-ro * 0.08f, ro * 0.12f, -ro * 0.08f, -ro * 0.12f, ro * 0.06f, 0};
+        Blend(c, line, Coverage(Triangle(px, py, arrow)));
       } else {
         throw std::invalid_argument(d.key + ": unknown shape '" + d.shape + "'");
       }

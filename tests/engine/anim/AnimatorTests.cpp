@@ -179,6 +179,27 @@ TEST(AnimatorTest, ConditionsOnIntsAndBoolsAllHoldBeforeATransitionAndUnknownNam
   EXPECT_EQ(world.CountLogs(LogType::Warning), 2);
 }
 
+TEST(AnimatorTest, DisablingResetsStateAndParametersUnlessTheAnimatorKeepsThem) {
+  testing::TestWorld world(0.1f);
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    Rig rig = MakeRig(ShowHide);
+    Animator& a = *rig.animator;
+    a.SetKeepAnimatorStateOnDisable(keep);
+    a.SetInteger("Level", 3);
+    a.SetBool("Open", true);
+    world.Step(2);
+    ASSERT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Deep"));
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    world.Step(1);
+    EXPECT_EQ(a.GetCurrentAnimatorStateInfo(0).IsName("Deep"), keep);
+    EXPECT_EQ(a.GetBool("Open"), keep);
+    a.Rebind();
+    EXPECT_FALSE(a.GetBool("Open")) << "a rebind always starts afresh";
+  }
+}
+
 TEST(AnimatorTest, StateBehavioursSeeEnterAndExitAndATriggerCanBeReset) {
   testing::TestWorld world(0.1f);
   Recorder::Log().clear();

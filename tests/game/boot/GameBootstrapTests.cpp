@@ -27,6 +27,7 @@
 #include "game/presentation/SceneProviderB.h"
 #include "game/rootflow/QuitState.h"
 #include "game/screens/ScreenFlowRoot.h"
+#include "tests/game/boot/FrontEndDriver.h"
 #include "game/services/achievements/AchievementManager.h"
 #include "game/services/input/InputSystemManager.h"
 #include "game/services/ranking/NullRankingService.h"
@@ -62,7 +63,7 @@ class GameBootstrapTest : public ::testing::Test {
     if (setup.achievements) GameObject::Create("Achievements")->AddComponent<AchievementManager>();
     GameObject::Create("ProviderA")->AddComponent<SceneProviderA>();
     if (setup.providerB) GameObject::Create("ProviderB")->AddComponent<SceneProviderB>();
-    GameObject::Create("Panel")->AddComponent<TweenPanel>();
+    boottest::AddFadePanel();
     if (setup.playfield) engine::Instantiate(engine::AssetDatabase::Load<GameObject>("prefabs/Playfield").Get());
     bootObject = GameObject::Create("Bootstrap");
     boot = bootObject->AddComponent<GameBootstrap>();
@@ -74,15 +75,14 @@ class GameBootstrapTest : public ::testing::Test {
            SceneComponentRequest<SceneProviderB>::Instance().InUse() ||
            SceneComponentRequest<TweenPanel>::Instance().InUse();
   }
-  // Steps until the engine is asked to quit, ending the play once an object is held.
-  bool StepUntilQuitEndingThePlay() {
-    return world.StepUntil([] {
-      if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
-        PlayEndZoneMessage end;
-        end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
-      }
+  // Steps until the engine is asked to quit: the front end starts mode A, the play ends once an
+  // object is held, and the next front end quits.
+  bool StepUntilQuitEndingThePlay(GameBootstrap* bootstrap) {
+    bool played = false;
+    return world.StepUntil([&] {
+      boottest::PlayOnceThenQuit(bootstrap->Flow(), played);
       return engine::Application::IsQuitRequested();
-    }, 1200);
+    }, 1800);
   }
   std::string CurrentMap() const { return player->CurrentActionMap() ? player->CurrentActionMap()->Name() : ""; }
 
@@ -113,15 +113,14 @@ TEST_F(GameBootstrapTest, BootsThroughTheFourRootStatesAndAsksTheEngineToQuit) {
   EXPECT_EQ(ranking->Boards()[1], boot->ModeBResult());
   EXPECT_EQ(engine::Log::GetStackTraceType(engine::LogType::Assert), engine::StackTraceLogType::None);
 
-  // The three components stay in use until the flow has ended (its quit state waits one frame).
+  // The three components stay in use until the flow has ended (the quit state asks to quit in the
+  // frame it runs; the start-up sequence releases them when the flow's run returns).
+  bool played = false;
   ASSERT_TRUE(world.StepUntil([&] {
-    if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
-      PlayEndZoneMessage end;
-      end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
-    }
-    return boot->Flow() != nullptr && boot->Flow()->Index() == 3;
-  }, 1200));
-  EXPECT_EQ(ScreenFlowRoot::LastResult(), 0) << "mode A was played first, then the front end finished";
+    boottest::PlayOnceThenQuit(boot->Flow(), played);
+    return boot->Flow() != nullptr && boot->Flow()->Index() == 2 && boottest::FrontEndRoot(boot->Flow())->Result() == 3;
+  }, 1800));
+  EXPECT_TRUE(played) << "mode A was played first, then the front end quit";
   const std::shared_ptr<RootFlow> flow = boot->Flow();
   EXPECT_TRUE(SceneComponentRequest<SceneProviderA>::Instance().InUse());
   EXPECT_TRUE(SceneComponentRequest<SceneProviderB>::Instance().InUse());
@@ -147,7 +146,7 @@ TEST_F(GameBootstrapTest, TheShippedBootSceneRunsToTheQuitRequest) {
   ASSERT_NE(shipped->ModeAParameters(), nullptr);
   ASSERT_NE(shipped->ModeBParameters(), nullptr);
   EXPECT_FLOAT_EQ(shipped->ModeBParameters()->TimeLimitSeconds(), 180.0f);
-  ASSERT_TRUE(StepUntilQuitEndingThePlay());
+  ASSERT_TRUE(StepUntilQuitEndingThePlay(shipped));
   EXPECT_EQ(engine::Application::ExitCode(), 0);
   ASSERT_TRUE(shipped->ActionScope().has_value());
   EXPECT_NE(shipped->GetActions().Slot(6), nullptr) << "the game's map holds the throw button";
@@ -162,7 +161,7 @@ TEST_F(GameBootstrapTest, WithAnInitialisedStoreClientTheRankingUsesTheStoresLea
   EXPECT_NE(dynamic_cast<SteamRankingService*>(boot->Ranking()->Online()), nullptr);
   EXPECT_TRUE(world.HasLog(engine::LogType::Log, "the store's leaderboards"));
   EXPECT_TRUE(SteamStatus::IsReady()) << "the service's initialisation set up the store status";
-  EXPECT_TRUE(StepUntilQuitEndingThePlay());
+  EXPECT_TRUE(StepUntilQuitEndingThePlay(boot.Get()));
 }
 
 TEST_F(GameBootstrapTest, DestroyedWhileTheRankingInitialisesOnlyTheRankingIsReleased) {
@@ -190,9 +189,10 @@ TEST_F(GameBootstrapTest, DestroyedWhileProviderBIsAwaitedTheFlowRunsWithTheCanc
   EXPECT_EQ(flow->Status(), GameFlowStatus::None) << "the flow waits for its components";
   engine::Object::DestroyImmediate(bootObject);
   world.Step(3);
-  // Both acquisitions ended without an error and the flow ran; its quit state saw the cancelled
-  // token in its frame wait, so the engine was never asked to quit.
-  EXPECT_EQ(flow->Index(), 3);
+  // Both acquisitions ended without an error and the flow ran with the cancelled token: the boot
+  // state passed on, the splash state's view load saw the cancellation and ended the flow's run
+  // there, so the engine was never asked to quit.
+  EXPECT_EQ(flow->Index(), 1);
   EXPECT_TRUE(flow->IsDead());
   EXPECT_FALSE(engine::Application::IsQuitRequested());
   EXPECT_FALSE(AnyLeaseInUse());

@@ -33,6 +33,8 @@
 #include "game/services/save/SaveManager.h"
 #include "game/ui/TweenPanel.h"
 
+#include "tests/game/boot/FrontEndDriver.h"
+
 namespace game {
 namespace {
 
@@ -54,7 +56,7 @@ class RankingStartUpTest : public ::testing::Test {
     input->AddComponent<InputSystemManager>();
     GameObject::Create("Achievements")->AddComponent<AchievementManager>();
     GameObject::Create("ProviderA")->AddComponent<SceneProviderA>();
-    GameObject::Create("Panel")->AddComponent<TweenPanel>();
+    boottest::AddFadePanel();
     boot = GameObject::Create("Bootstrap")->AddComponent<GameBootstrap>();
     boot->SetModeAParameters(engine::MakeObject<GameParameters>());
     boot->SetModeBParameters(engine::MakeObject<GameParameterAsset>());
@@ -64,17 +66,15 @@ class RankingStartUpTest : public ::testing::Test {
     ASSERT_NE(manager, nullptr);
   }
   // Lets the start-up go on to its end: the front end starts a play on the playfield, which ends at
-  // once through its end zone.
+  // once through its end zone, and the next front end quits.
   void Finish() {
     engine::Instantiate(engine::AssetDatabase::Load<GameObject>("prefabs/Playfield").Get());
     GameObject::Create("ProviderB")->AddComponent<SceneProviderB>();
-    ASSERT_TRUE(world.StepUntil([] {
-      if (auto* loop = engine::FindObjectOfType<ThrowPhaseController>(); loop && loop->Holder().Current) {
-        PlayEndZoneMessage end;
-        end.SetValue(engine::Ref<engine::Transform>(loop->GetTransform()));
-      }
+    bool played = false;
+    ASSERT_TRUE(world.StepUntil([&] {
+      boottest::PlayOnceThenQuit(boot->Flow(), played);
       return engine::Application::IsQuitRequested();
-    }, 1200));
+    }, 1800));
     EXPECT_EQ(engine::Application::ExitCode(), 0);
     EXPECT_TRUE(manager->IsDisposed());
   }

@@ -1,5 +1,5 @@
-// End to end: the shipped boot scene with the recorded input of tests/e2e/throw.txt throws ten times
-// and merges at least once.
+// End to end: the shipped boot scene with the recorded input of tests/e2e/throw.txt picks mode A
+// from the menus, throws ten times and merges at least once.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,9 @@ TEST(ScriptedPlayTest, TheRecordedThrowsFromTheBootSceneThrowTenTimesAndMerge) {
     auto* loop = engine::FindObjectOfType<ThrowPhaseController>();
     if (loop && !throwListener) throwListener = loop->ThrowSignals().Subscribe([&](const engine::rx::Unit&) { ++throws; });
     return loop != nullptr && loop->Holder().Current;
-  }, 300));
+  }, 900)) << "the menus pick mode A";
+  // The same draws from here whatever the front end drew before the play.
+  engine::Random::InitState(7);
   world.Step(900);
   mergeListener.Dispose();
   if (throwListener) throwListener->Dispose();

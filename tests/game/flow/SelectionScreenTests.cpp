@@ -38,13 +38,13 @@ class FakeSelectionView final : public engine::MonoBehaviour, public ISelectionV
     }
     m_menu->SetItems(std::move(items));
   }
-  void SetData(const std::string& id) override { Filled = id; }
-  engine::Task<> ShowAsync(int position) override {
+  void FillFor(const std::string& id) override { Filled = id; }
+  engine::Task<> ShowChoiceAsync(int position) override {
     ShownPosition = position;
     if (!ReadyAtOnce) co_await engine::NextFrame(engine::CancellationToken::None());
     m_ready = true;
   }
-  bool IsReady() const override { return m_ready; }
+  bool IsChoiceShown() const override { return m_ready; }
   MenuListController* MenuList() const override { return m_menu.Get(); }
   void Execute(const ViewCommand& command) override { m_menu->Execute(command); }
   engine::Task<> PlayAsync(bool, engine::CancellationToken) override { co_return; }
@@ -74,9 +74,8 @@ class SelectionScreenTest : public testing::ScreenWorld {
     std::filesystem::create_directories(root / "prefabs/ui");
     std::ofstream(root / "prefabs/ui/Selection.json")
         << R"({"objects": [{"id": 1, "name": "Selection", "components": [{"type": "FakeSelectionView"}]}]})";
-    auto roots = engine::AssetDatabase::ContentRoots();
-    roots.insert(roots.begin(), root);
-    engine::AssetDatabase::SetContentRoots(roots);
+    // The view's key alone in a content root of its own (beside the shipped view it would be ambiguous).
+    engine::AssetDatabase::SetContentRoots({root});
 
     MasterDatabaseBuilder builder;
     builder.Append<ObjectMaster>({testing::MakeObject("obj0"), testing::MakeObject("obj1"), testing::MakeObject("obj2"),

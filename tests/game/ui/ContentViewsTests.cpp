@@ -10,12 +10,14 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/testing/TestWorld.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/services/save/SaveManager.h"
 #include "game/ui/ContentViews.h"
+#include "game/ui/LocalizedLabel.h"
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/RankingWindows.h"
 #include "game/ui/ScreenViewExtensions.h"
@@ -256,6 +258,29 @@ TEST_F(ContentViews, TheShippedViewsLoadWithTheirParts) {
     EXPECT_NE(window->SecondOwnEntry(), nullptr);
   }
   EXPECT_EQ(world.CountLogs(engine::LogType::Error) + world.CountLogs(engine::LogType::Exception), 0);
+}
+
+TEST_F(ContentViews, EveryLabelOfTheShippedViewsIsTranslatedIntoEveryLanguage) {
+  using engine::LocalizationSettings;
+  ASSERT_EQ(LocalizationSettings::AvailableLocales().size(), 11u);
+  const std::string keys[] = {PlatformTextTables::FrontEnd().MainMenuViewKey, PlatformTextTables::FrontEnd().MovieViewKey,
+                              PlatformTextTables::FrontEnd().RankingViewKey, PlatformTextTables::ModeA().ModeARankingBoardViewKey,
+                              PlatformTextTables::ModeA().ModeAStartViewKey, PlatformTextTables::ModeB().ModeBStartViewKey,
+                              "handheld/" + PlatformTextTables::ModeB().ModeBStartViewKey};
+  int labels = 0;
+  for (const std::string& key : keys) {
+    GameObject* prefab = engine::AssetDatabase::Acquire<GameObject>(key).Get();
+    ASSERT_NE(prefab, nullptr) << key;
+    for (LocalizedLabel* label : prefab->GetComponentsInChildren<LocalizedLabel>(true)) {
+      ++labels;
+      const LocalizedStringRef& ref = label->Reference();
+      for (const engine::Locale& locale : LocalizationSettings::AvailableLocales()) {
+        const std::optional<std::string> text = LocalizationSettings::FindEntry(ref.m_table, ref.m_entry, locale.Code);
+        EXPECT_TRUE(text && !text->empty()) << key << ": " << ref.m_entry << " in " << locale.Code;
+      }
+    }
+  }
+  EXPECT_GT(labels, 30);
 }
 
 }  // namespace

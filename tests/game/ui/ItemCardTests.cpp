@@ -35,7 +35,7 @@ using engine::ui::Text;
 // Texts read "table:entry", the page pattern carries its argument.
 void InstallLookup() {
   LocalizedLabel::SetLookup([](const std::string& table, const std::string& entry) -> std::optional<std::string> {
-    if (table == "dataviews" && entry == "page") return std::string("Page {page}");
+    if (table == "dataviews" && entry == "page") return std::string("Page {0}");
     return table + ":" + entry;
   });
 }

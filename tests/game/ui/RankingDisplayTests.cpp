@@ -1,11 +1,12 @@
-// The shipped front-end ranking window in a real window, filled from the store stand-in's seeded
+// The shipped front-end views in a real window. The ranking window, filled from the store stand-in's seeded
 // boards through the ranking manager: rows with names and icons, the player's row highlighted, a
-// markup name shown as written. The picture is written to the build tree's screenshots/ folder.
+// markup name shown as written; the main menu's picture and the splash's logo. The pictures are written to the build tree's screenshots/ folder.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/app/Window.h"
@@ -25,7 +26,9 @@
 #include "game/services/ranking/RankingManager.h"
 #include "game/services/ranking/SteamLocalRanking.h"
 #include "game/services/ranking/SteamRankingService.h"
+#include "game/services/save/SaveManager.h"
 #include "game/services/steam/SteamClientHost.h"
+#include "game/ui/ContentViews.h"
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/RankingWindows.h"
 #include "game/ui/ScreenViewExtensions.h"
@@ -152,6 +155,147 @@ TEST(RankingDisplayTest, TheRankingWindowShowsTheSeededBoards) {
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
     view.ReleaseView();
     manager.Dispose();
+  }
+  RenderSystem::SetBackend(nullptr);
+  Screen::SetDriver(nullptr);
+  renderer.reset();
+  window.reset();
+}
+
+// The main menu with its picture and the splash's first logo, each on its own.
+TEST(RankingDisplayTest, TheMainMenuAndTheSplashShowTheirPictures) {
+  std::string error;
+  WindowSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  auto window = Window::Open(settings, error);
+  ASSERT_NE(window, nullptr) << error;
+  KeepGlDriversLoaded();
+  auto renderer = std::make_shared<GlRenderBackend>();
+  Screen::SetDriver(window.get());
+  RenderSystem::SetBackend(renderer);
+  {
+    engine::testing::TestWorld world;
+    GameObject* canvasObject = GameObject::CreateWithTransform("canvas", new ui::RectTransform());
+    canvasObject->AddComponent<ui::Canvas>();
+    auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
+    scaler->SetUiScaleMode(ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1280, 720});
+    const auto shoot = [&](const char* file) {
+      Ref<Texture2D> picture = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
+      EXPECT_TRUE(renderer->ReadPixels(*picture));
+      std::filesystem::create_directories(TM_SCREENSHOT_DIR);
+      picture->WritePNG(std::filesystem::path(TM_SCREENSHOT_DIR) / file);
+      return picture;
+    };
+    // Distinct colours inside a part: a picture, not a flat fill.
+    const auto colours = [](const Texture2D& picture, Component* part) {
+      const auto corners = static_cast<ui::RectTransform*>(part->GetTransform())->GetWorldCorners();
+      std::set<uint32_t> seen;
+      for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[1].y); y += 3) {
+        for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); x += 3) {
+          const Color32 p = picture.GetPixel(x, y);
+          seen.insert((uint32_t(p.r) >> 4) << 8 | (uint32_t(p.g) >> 4) << 4 | (uint32_t(p.b) >> 4));
+        }
+      }
+      return seen.size();
+    };
+
+    Task<LoadedView<AddressableContentPanel>> menuLoad = ScreenViewExtensions::LoadViewAsync<AddressableContentPanel>(
+        PlatformTextTables::FrontEnd().MainMenuViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return menuLoad.IsCompleted(); }, 60));
+    const LoadedView<AddressableContentPanel> menu = menuLoad.GetResult();
+    Task<> picture = menu.View->LoadAsync(1);
+    ASSERT_TRUE(world.StepUntil([&] { return picture.IsCompleted(); }, 60));
+    picture.GetResult();
+    Task<> open = menu.View->PlayAsync(true, {});
+    ASSERT_TRUE(world.StepUntil([&] { return open.IsCompleted(); }, 120));
+    open.GetResult();
+    world.Step(30);
+    Ref<Texture2D> shot = shoot("main-menu.png");
+    EXPECT_GT(colours(*shot, menu.View->Image()), 12u);
+    EXPECT_TRUE(static_cast<GameObject*>(menu.View->Image()->GetGameObject())->ActiveInHierarchy());
+    menu.ReleaseView();
+
+    Task<LoadedView<ImageSequenceView>> splashLoad = ScreenViewExtensions::LoadViewAsync<ImageSequenceView>(
+        PlatformTextTables::FrontEnd().SplashViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return splashLoad.IsCompleted(); }, 60));
+    const LoadedView<ImageSequenceView> splash = splashLoad.GetResult();
+    Task<> show = splash.View->PlayAsync(true, {});
+    world.Step(30);
+    shot = shoot("splash.png");
+    EXPECT_GT(colours(*shot, splash.View->Image()), 4u);
+    splash.ReleaseView();
+
+    // A mode's start view with the saved lineup's icons.
+    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
+    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
+    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
+    preload.GetResult();
+    Task<> save = SaveManager::Instance().LoadAsync({});
+    ASSERT_TRUE(world.StepUntil([&] { return save.IsCompleted(); }, 60));
+    save.GetResult();
+    Task<LoadedView<DualMenuView>> startLoad = ScreenViewExtensions::LoadViewAsync<DualMenuView>(
+        PlatformTextTables::ModeA().ModeAStartViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return startLoad.IsCompleted(); }, 60));
+    const LoadedView<DualMenuView> start = startLoad.GetResult();
+    world.Step();
+    start.View->SetValue(DualMenuFlagValue{true});
+    Task<> startOpen = start.View->PlayAsync(true, {});
+    world.Step(30);
+    shot = shoot("mode-start.png");
+    ASSERT_EQ(start.View->Icons().size(), 11u);
+    for (const auto& icon : start.View->Icons()) EXPECT_GT(colours(*shot, icon.Get()), 1u);
+    start.ReleaseView();
+
+    EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
+  }
+  RenderSystem::SetBackend(nullptr);
+  Screen::SetDriver(nullptr);
+  renderer.reset();
+  window.reset();
+}
+
+// The movie view plays the intro on its own camera.
+TEST(RankingDisplayTest, TheMovieViewPlaysTheIntro) {
+  std::string error;
+  WindowSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  auto window = Window::Open(settings, error);
+  ASSERT_NE(window, nullptr) << error;
+  KeepGlDriversLoaded();
+  auto renderer = std::make_shared<GlRenderBackend>();
+  Screen::SetDriver(window.get());
+  RenderSystem::SetBackend(renderer);
+  {
+    engine::testing::TestWorld world;
+    GameObject* canvasObject = GameObject::CreateWithTransform("canvas", new ui::RectTransform());
+    canvasObject->AddComponent<ui::Canvas>();
+    auto* scaler = canvasObject->AddComponent<ui::CanvasScaler>();
+    scaler->SetUiScaleMode(ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1280, 720});
+    Ref<Texture2D> shot = MakeObject<Texture2D>(Screen::Width(), Screen::Height());
+    const auto shoot = [&](const char* file) {
+      EXPECT_TRUE(renderer->ReadPixels(*shot));
+      std::filesystem::create_directories(TM_SCREENSHOT_DIR);
+      shot->WritePNG(std::filesystem::path(TM_SCREENSHOT_DIR) / file);
+      return shot;
+    };
+    Task<LoadedView<TimelineVideoPanel>> movieLoad = ScreenViewExtensions::LoadViewAsync<TimelineVideoPanel>(
+        PlatformTextTables::FrontEnd().MovieViewKey, canvasObject->GetTransform(), {});
+    ASSERT_TRUE(world.StepUntil([&] { return movieLoad.IsCompleted(); }, 60));
+    const LoadedView<TimelineVideoPanel> movie = movieLoad.GetResult();
+    Task<> movieOpen = movie.View->PlayAsync(true, {});
+    EXPECT_TRUE(movieOpen.IsCompleted());
+    movie.View->PlayDirector(0);
+    world.StepSeconds(1.5f);
+    EXPECT_TRUE(movie.View->IsPlaying());
+    shot = shoot("movie.png");
+    const Color32 middle = shot->GetPixel(640, 360);
+    EXPECT_GT(int(middle.r) + middle.g + middle.b, 60) << "a movie frame fills the screen";
+    movie.ReleaseView();
+    EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
   RenderSystem::SetBackend(nullptr);
   Screen::SetDriver(nullptr);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/testing/TestWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -228,6 +229,22 @@ TEST_F(RankingViews, ARowOutsideTheTableKeepsItsIconAndAReturnedRowDropsIt) {
   again->Set("e", 5, 50, false, -1);
   EXPECT_EQ(again->Icon()->GetSprite(), nullptr);
   EXPECT_EQ(again->ScoreText()->GetText(), "50");
+}
+
+TEST_F(RankingViews, TheShippedRowEllipsisesALongName) {
+  GameObject* page = UiObject("page");
+  static_cast<RectTransform*>(page->GetTransform())->SetSizeDelta({560, 400});
+  GameObject* made = engine::Instantiate(engine::AssetDatabase::Acquire<GameObject>("prefabs/ui/RankingRow").Get(), page->GetTransform());
+  auto* row = made->GetComponent<RankingRowView>();
+  ASSERT_NE(row, nullptr);
+  row->Set("A very long player name that cannot fit beside the score", 12, 3456, false, 0);
+  world.Step();
+  row->NameText()->ForceMeshUpdate();
+  const auto& shown = row->NameText()->TextInfo().characters;
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().codePoint, 0x2026u);
+  EXPECT_EQ(row->Icon()->GetSprite(), IconOf(0));
+  EXPECT_TRUE(row->Icon()->IsEnabled());
 }
 
 class RankingWindows : public RankingViews {

@@ -1,5 +1,6 @@
 // The UI art drawer: rounded pieces are filled inside their outline and clear beyond their corners;
-// icons cover their shape; the spinner's dots fade; bad descriptions are refused.
+// icons cover their shape; the spinner's dots fade; pictures and emblems draw; bad descriptions are
+// refused.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,18 @@ TEST(UiArtTest, TheSpinnersDotsFadeClockwiseFromTheTop) {
   EXPECT_GT(right, left);
   EXPECT_GT(left, 0);
   EXPECT_EQ(Alpha(px, 64, 32, 32), 0) << "the middle is clear";
+}
+
+TEST(UiArtTest, PicturesAreOpaqueScenesAndEmblemsAreClearOutsideTheirRing) {
+  UiArtDescription picture{"ui/picture", "picture", 120, 80, 0, 0, 0, UiArt::ParseColour("#7EC8F0"), UiArt::ParseColour("#2E6E4A")};
+  const std::vector<uint8_t> px = UiArt::Draw(picture);
+  for (int y : {0, 40, 79}) EXPECT_EQ(Alpha(px, 120, 60, y), 255) << y;
+  EXPECT_NE(px[0], px[(79 * 120) * 4]) << "the sky runs from one colour to the other";
+  UiArtDescription emblem{"ui/logo", "emblem", 100, 100, 0, 6, 0, UiArt::ParseColour("#5AC8FA"), UiArt::ParseColour("#FFFFFF")};
+  const std::vector<uint8_t> logo = UiArt::Draw(emblem);
+  EXPECT_EQ(Alpha(logo, 100, 0, 0), 0);
+  EXPECT_EQ(Alpha(logo, 100, 50, 4), 255) << "the ring";
+  EXPECT_EQ(Alpha(logo, 100, 71, 50), 255) << "the merged drop";
 }
 
 TEST(UiArtTest, BadDescriptionsAreRefused) {
