@@ -68,6 +68,7 @@ bool ExtrasMenuState::BindInput(ExtrasMenuState* self) {
 }
 
 engine::Task<> ExtrasMenuState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   MenuPanel* panel = m_view.Panel.Get();
   if (!panel) throw engine::NullReferenceException("ExtrasMenuState: no extras menu view was handed on");
   struct Kill {

@@ -32,6 +32,7 @@ bool ItemGridState::PollInput(ItemGridState* self) {
 }
 
 engine::Task<> ItemGridState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<GridSelectView> loaded =
       co_await ScreenViewExtensions::LoadViewAsync<GridSelectView>(PlatformTextTables::FrontEnd().ItemGridViewKey, AnchorTransform(), token);
   LoadedView<DisplayStage> stage;

@@ -170,6 +170,7 @@ void ItemViewerState::RegisterPanels(engine::CancellationToken token) {
 }
 
 engine::Task<> ItemViewerState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   LoadedView<MasterDataItemList> loaded = co_await ScreenViewExtensions::LoadViewAsync<MasterDataItemList>(
       PlatformTextTables::FrontEnd().ItemViewerViewKey, AnchorTransform(), token);
   LoadedView<DisplayStage> stage;
