@@ -154,6 +154,9 @@ class LocalizedAsset {
     } else if (!follow && m_localeListener != 0) {
       LocalizationSettings::RemoveSelectedLocaleChanged(m_localeListener);
       m_localeListener = 0;
+      // A load let go of here is no failure: its completion is ignored.
+      ++m_state->generation;
+      m_state->loading = false;
       if (m_state->handle.IsValid()) m_state->handle.Release();
       m_state->handle = {};
     }

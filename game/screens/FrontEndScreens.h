@@ -1,42 +1,13 @@
 #pragma once
-// The front-end screens that are not built yet, in one place. Each name stands for a stand-in state
-// until its screen lands: the screen's own header then replaces its line here.
-//   ReturnToMenuScreen<Slot>: returns to the main menu at once (Slot is the sub-flow index).
-//   MovieStandIn<TNext>: changes to TNext at once (the movie is skipped).
+// The front-end screens in one place: what the front-end root builds its sub-flow of, and what
+// screens include to change to one another by type.
 
 #include "game/flow/RootFlow.h"
+#include "game/screens/ExtrasMenuState.h"
 #include "game/screens/InfoPagesState.h"
+#include "game/screens/ItemGridState.h"
+#include "game/screens/ItemViewerState.h"
 #include "game/screens/MainMenuState.h"
 #include "game/screens/MovieState.h"
 #include "game/screens/RankingFetchState.h"
 #include "game/screens/RankingScreen.h"
-
-namespace game {
-
-template <int Slot>
-class ReturnToMenuScreen final : public RootFlowState {
- public:
-  engine::Task<> RunAsync(engine::CancellationToken token) override {
-    (void)token;
-    Flow()->LogState("run");
-    Flow()->ChangeState<MainMenuState>();
-    co_return;
-  }
-};
-
-template <class TNext>
-class MovieStandIn final : public RootFlowState {
- public:
-  engine::Task<> RunAsync(engine::CancellationToken token) override {
-    (void)token;
-    Flow()->LogState("run");
-    Flow()->template ChangeState<TNext>();
-    co_return;
-  }
-};
-
-using ExtrasMenuState = ReturnToMenuScreen<8>;
-using ItemGridState = ReturnToMenuScreen<9>;
-using ItemViewerState = ReturnToMenuScreen<10>;
-
-}  // namespace game

@@ -1,4 +1,5 @@
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/Event.h"
 #include "game/ui/AnimatedPanels.h"
 #include "game/ui/AnimatorFlagPanel.h"
 #include "game/ui/ContentViews.h"
@@ -22,6 +23,8 @@
 #include "game/ui/OptionsViews.h"
 #include "game/ui/ScrollWidgets.h"
 #include "game/ui/TargetFollowMarker.h"
+#include "game/ui/EntryPanels.h"
+#include "game/ui/LineupPanel.h"
 #include "game/ui/TweenPanel.h"
 #include "game/ui/CollectionCountText.h"
 #include "game/ui/DataListViews.h"
@@ -30,6 +33,9 @@
 #include "game/ui/SpawnedListView.h"
 #include "game/ui/ViewLinkTable.h"
 #include "game/ui/ValueSelectorMenuItem.h"
+#include "game/ui/DisplayStage.h"
+#include "game/ui/ItemRecordPanel.h"
+#include "game/ui/MasterDataItemList.h"
 
 namespace engine {
 
@@ -84,6 +90,16 @@ void RegisterTypes_game_ui() {
   TypeRegistry::Register<game::ItemDataBinding>("ItemDataBinding");
   TypeRegistry::Register<game::CutsceneAttach>("CutsceneAttach");
   TypeRegistry::Register<game::TargetFollowMarker>("TargetFollowMarker");
+  TypeRegistry::Register<game::BackEntryPanel>("BackEntryPanel");
+  TypeRegistry::Register<game::SortEntryPanel>("SortEntryPanel");
+  TypeRegistry::Register<game::LineupPanel>("LineupPanel");
+  TypeRegistry::Register<game::LineupSwapPlayer>("LineupSwapPlayer");
+  TypeRegistry::Register<game::DisplayArea>("DisplayArea");
+  TypeRegistry::Register<game::DisplayStage>("DisplayStage");
+  TypeRegistry::Register<game::ItemRecordPanel>("ItemRecordPanel");
+  TypeRegistry::Register<game::MasterDataItemList>("MasterDataItemList");
+  // An on-screen button that stands for a menu entry (a view's extra back button) submits it.
+  PersistentMethods::Register("Submit", &game::MenuItem::Submit);
   TypeRegistry::Register<game::GridSelectView>("GridSelectView");
   TypeRegistry::Register<game::SpawnedListView>("SpawnedListView");
   TypeRegistry::Register<game::ViewLinkTable>("ViewLinkTable");

@@ -1,0 +1,256 @@
+// The item viewer on the shipped views, reached from the extras menu: picks and swaps between the
+// lineup and the grid, back dropping a pick before it leaves and saves, the presets panel's object
+// sets, slots and undo, and a second visit in a row starting afresh.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/audio/SoundApi.h"
+#include "game/masterdata/MasterDataKeys.h"
+#include "game/masterdata/MasterDataStore.h"
+#include "game/masterdata/ObjectAssetCache.h"
+#include "game/screens/FrontEndScreens.h"
+#include "game/services/save/AchievementProgressRecord.h"
+#include "game/ui/LineupPresets.h"
+#include "game/ui/PlatformTextTables.h"
+#include "tests/game/screens/ScreenTestSupport.h"
+
+namespace game {
+namespace {
+
+using engine::Key;
+using screentest::ScreenStart;
+
+class NullSink final : public IFrontEndResultSink {
+ public:
+  void SetResult(int32_t) override {}
+};
+
+int RowOf(std::string_view id) { return MasterDataStore::ObjectTable().FindIndexById(id); }
+
+const ObjectSetMaster& SetNamed(std::string_view name) {
+  for (const auto& set : MasterDataStore::ObjectSetTable().Rows()) {
+    if (set->Name().View() == name) return *set;
+  }
+  throw std::runtime_error("no such set");
+}
+
+class ItemViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    start = std::make_unique<ScreenStart>(dir.Path());
+    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
+    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
+    ASSERT_TRUE(start->world.StepUntil([&] { return preload.IsCompleted(); }, 60));
+    extras.Panel = engine::Ref<MenuPanel>(start->Instantiate<MenuPanel>(PlatformTextTables::FrontEnd().ExtrasMenuViewKey));
+    ASSERT_TRUE(extras.Panel);
+    SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
+    viewer = std::make_shared<ItemViewerState>();
+    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MainMenuStandIn>(), viewer});
+    start->flow->Broadcast<ExtrasMenuView>(&extras);
+    start->flow->Broadcast<IFrontEndResultSink>(&sink);
+  }
+  void TearDown() override { SoundApi::SetPlayObserver(nullptr); }
+
+  void Lock(const std::string& achievement) {
+    auto record = std::make_shared<AchievementProgressRecord>();
+    record->Id = achievement;
+    record->Counter.SetValue(1);
+    record->Target = 50;
+    SaveManager::Instance().PutAchievementRecord(record);
+  }
+  // From the extras menu's second entry into the viewer, until the lineup has the focus.
+  void Enter(bool fromStart = true) {
+    if (fromStart) {
+      start->Run();
+      start->world.StepSeconds(1.0f);
+    }
+    start->Press(Key::DownArrow);  // each visit of the extras menu starts on its first entry
+    start->Press(Key::Enter);
+    ASSERT_TRUE(start->world.StepUntil([&] { return start->flow->Index() == 2 && viewer->Focused(); }, 120));
+    start->world.StepSeconds(0.3f);
+  }
+  void Settle() { start->world.StepSeconds(0.4f); }
+  void Leave() {
+    start->Press(Key::Escape);
+    ASSERT_TRUE(start->world.StepUntil([&] { return start->flow->Index() == 0 && !viewer->View(); }, 120) ||
+                start->flow->Index() == 0);
+    start->world.StepSeconds(1.0f);
+  }
+  std::vector<int> Saved() const { return *SaveManager::Instance().GetLineup(); }
+  int Count(std::string_view cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), std::string(cue))); }
+  LineupPanel& Lineup() const { return *viewer->Lineup(); }
+
+  savetest::TempDir dir;
+  std::unique_ptr<ScreenStart> start;
+  ExtrasMenuView extras;
+  NullSink sink;
+  std::shared_ptr<ItemViewerState> viewer;
+  std::vector<std::string> cues;
+};
+
+TEST_F(ItemViewerTest, ASwapWithTheGridIsSavedOnTheSecondBackAndShowsOnTheNextVisit) {
+  const std::vector<int> before = Saved();
+  Enter();
+  ASSERT_EQ(Lineup().LineupIds(), before);
+  for (ItemDataBinding* cell : viewer->Grid()->ItemList()) {
+    EXPECT_EQ(std::count(before.begin(), before.end(), cell->RowIndex()), 0) << "the grid leaves out the lineup";
+  }
+  cues.clear();
+  start->Press(Key::Enter);  // pick kind 0
+  ASSERT_EQ(Lineup().Picked(), Lineup().Cells()[0].Get());
+  EXPECT_EQ(Count(SoundCueNames::PickCue), 1);
+  start->Press(Key::DownArrow);  // past the lineup's edge into the grid
+  Settle();
+  ASSERT_EQ(viewer->Registry().Current(), viewer->Grid());
+  ItemDataBinding* target = viewer->Grid()->CurrentCard();
+  ASSERT_NE(target, nullptr);
+  const int newRow = target->RowIndex();
+  start->Press(Key::Enter);
+  EXPECT_EQ(Count(SoundCueNames::SwapCue), 1);
+  EXPECT_EQ(Lineup().Cells()[0]->RowIndex(), newRow);
+  EXPECT_EQ(target->RowIndex(), before[0]) << "the old object goes to the grid";
+  EXPECT_EQ(Lineup().Picked(), nullptr);
+
+  // A pick held: the first back only drops it.
+  start->Press(Key::Enter);
+  ASSERT_NE(Lineup().Picked(), nullptr);
+  start->Press(Key::Escape);
+  EXPECT_EQ(Lineup().Picked(), nullptr);
+  EXPECT_EQ(start->flow->Index(), 2);
+  EXPECT_EQ(Saved(), before);
+  Leave();
+  std::vector<int> expected = before;
+  expected[0] = newRow;
+  EXPECT_EQ(Saved(), expected);
+  EXPECT_EQ(viewer->Registry().TargetCount(), 0) << "the visit ends with an empty registry";
+
+  // The second visit in a row: the new lineup, and input works again.
+  Enter(false);
+  EXPECT_EQ(Lineup().LineupIds(), expected);
+  start->Press(Key::RightArrow);
+  EXPECT_EQ(Lineup().Current(), Lineup().Cells()[1].Get());
+  Leave();
+  EXPECT_EQ(Saved(), expected);
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, TheSameCellTwiceDropsThePickAndALockedObjectCannotBePicked) {
+  Lock("ach_first_merges");  // obj_033
+  Enter();
+  const std::vector<int> before = Lineup().LineupIds();
+  start->Press(Key::Enter);
+  cues.clear();
+  start->Press(Key::Enter);
+  EXPECT_EQ(Count(SoundCueNames::Decide), 1);
+  EXPECT_EQ(Count(SoundCueNames::SwapCue), 0);
+  EXPECT_EQ(Lineup().Picked(), nullptr);
+  EXPECT_EQ(Lineup().LineupIds(), before);
+
+  ItemDataBinding* locked = nullptr;
+  for (ItemDataBinding* cell : viewer->Grid()->ItemList()) {
+    if (cell->RowIndex() == RowOf("obj_033")) locked = cell;
+  }
+  ASSERT_NE(locked, nullptr);
+  ASSERT_FALSE(locked->IsUnlocked());
+  Lineup().SetPicked(locked);
+  EXPECT_EQ(Lineup().Picked(), nullptr) << "a locked pick is ignored";
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, TwoGridCellsSwapWithoutTouchingTheLineup) {
+  Enter();
+  const std::vector<int> before = Lineup().LineupIds();
+  const auto cells = viewer->Grid()->ItemList();
+  ItemDataBinding* a = cells[0];
+  ItemDataBinding* b = cells[1];
+  const int rowA = a->RowIndex(), rowB = b->RowIndex();
+  Lineup().SetPicked(a);
+  Lineup().SetPicked(b);
+  EXPECT_EQ(a->RowIndex(), rowB);
+  EXPECT_EQ(b->RowIndex(), rowA);
+  EXPECT_EQ(Lineup().LineupIds(), before);
+  LineupSwapPlayer* swap = Lineup().m_swapPlayer.Get();
+  ASSERT_NE(swap, nullptr);
+  EXPECT_EQ(swap->m_followFirst->Parent(), Lineup().m_gridMarker->GetTransform()) << "the swap follows the grid marker";
+  Leave();
+  EXPECT_EQ(Saved(), before);
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, ObjectSetsAreOfferedByWhatIsAvailableAndApplyingOneIsSavedOnLeaving) {
+  Lock("ach_first_merges");  // a Forest object
+  Enter();
+  ItemRecordPanel& presets = *viewer->Presets();
+  std::vector<std::string> offered;
+  for (const ObjectSetMaster* set : presets.OfferedSets()) offered.emplace_back(set->Name().View());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Meadow", "Ocean"})) << "Meadow shares the lineup; Forest holds a locked object";
+  EXPECT_EQ(presets.SetList()->Items().size(), 2u);
+
+  const std::vector<int> ocean = LineupPresets::SetRowIndexes(SetNamed("Ocean"));
+  presets.ApplySet(SetNamed("Ocean"));
+  EXPECT_EQ(Lineup().LineupIds(), ocean);
+  presets.ApplySet(SetNamed("Meadow"));
+  EXPECT_EQ(Lineup().LineupIds(), LineupPresets::SetRowIndexes(SetNamed("Meadow")));
+  presets.ApplySet(SetNamed("Ocean"));
+  Leave();
+  EXPECT_EQ(Saved(), ocean);
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, UndoReturnsToTheSavedLineupAndSlotsStoreAndLoad) {
+  const std::vector<int> before = Saved();
+  Enter();
+  ItemRecordPanel& presets = *viewer->Presets();
+  presets.StoreSlot(2);
+  LineupPtr stored;
+  ASSERT_TRUE(SaveManager::Instance().TryGetLineupSlot(2, stored));
+  EXPECT_EQ(*stored, before);
+  presets.LoadSlot(2);
+  EXPECT_EQ(Lineup().LineupIds(), before) << "loading what was just stored changes nothing";
+  EXPECT_EQ(Saved(), before);
+
+  presets.ApplySet(SetNamed("Ocean"));
+  presets.RevertLineup();
+  EXPECT_EQ(Lineup().LineupIds(), before);
+
+  // Slots from the save file that are not eleven distinct usable objects count as empty.
+  const int disabled = [] {
+    const auto& rows = MasterDataStore::ObjectTable().Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (!rows[i]->enable()) return static_cast<int>(i);
+    }
+    return -1;
+  }();
+  std::vector<std::vector<int>> bad = {std::vector<int>(before.begin(), before.end() - 1), before, before};
+  bad[1][3] = 999;
+  if (disabled >= 0) bad[2][3] = disabled;
+  for (const auto& slot : bad) {
+    SaveManager::Instance().SetLineupSlot(4, std::make_shared<LineupList>(slot.begin(), slot.end()));
+    presets.LoadSlot(4);
+    EXPECT_EQ(Lineup().LineupIds(), before);
+    EXPECT_EQ(Saved(), before);
+  }
+
+  // Confirming a slot action runs only the last one asked for.
+  presets.ApplySet(SetNamed("Ocean"));
+  cues.clear();
+  presets.LoadList()->Items()[2]->Submit();  // ask to load slot 3
+  Settle();
+  ASSERT_EQ(viewer->Registry().Current(), presets.ConfirmList());
+  start->Press(Key::Enter);
+  EXPECT_EQ(Count(SoundCueNames::SwapCue), 1);
+  EXPECT_EQ(Lineup().LineupIds(), before);
+  Settle();
+  EXPECT_EQ(viewer->Registry().Current(), &presets) << "the focus returns to the panel";
+  Leave();
+  EXPECT_EQ(Saved(), before);
+  start->cancel.Cancel();
+}
+
+}  // namespace
+}  // namespace game
