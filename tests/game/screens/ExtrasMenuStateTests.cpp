@@ -37,7 +37,7 @@ class ExtrasMenuTest : public ::testing::Test {
   void TearDown() override { SoundApi::SetPlayObserver(nullptr); }
   // The menu, then the main menu (index 1) and the three screens it leads to (2, 3, 4).
   void Open() {
-    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MainMenuStandIn>(),
+    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MenuStandIn>(),
                                                      std::make_shared<ItemGridState>(), std::make_shared<ItemViewerState>(),
                                                      std::make_shared<MovieState<ExtrasMenuState>>()});
     start->flow->Broadcast<ExtrasMenuView>(&view);

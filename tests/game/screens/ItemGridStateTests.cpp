@@ -42,7 +42,7 @@ class ItemGridTest : public ::testing::Test {
     ASSERT_TRUE(extras.Panel);
     SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
     grid = std::make_shared<ItemGridState>();
-    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MainMenuStandIn>(), grid});
+    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MenuStandIn>(), grid});
     start->flow->Broadcast<ExtrasMenuView>(&extras);
     start->flow->Broadcast<IFrontEndResultSink>(&sink);
     start->Run();

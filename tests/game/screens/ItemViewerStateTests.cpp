@@ -50,7 +50,7 @@ class ItemViewerTest : public ::testing::Test {
     ASSERT_TRUE(extras.Panel);
     SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
     viewer = std::make_shared<ItemViewerState>();
-    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MainMenuStandIn>(), viewer});
+    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MenuStandIn>(), viewer});
     start->flow->Broadcast<ExtrasMenuView>(&extras);
     start->flow->Broadcast<IFrontEndResultSink>(&sink);
   }
