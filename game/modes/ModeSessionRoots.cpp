@@ -155,6 +155,7 @@ std::shared_ptr<RootFlow> ModeASessionRoot::CreateSubFlow(SubFlowBuilder<IFlowCo
 }
 
 engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   co_await RunVisitAsync<SessionHud, ModeAPlaySessionState, ModeAStartState>(*this, *this, m_registry, m_playSession,
                                                                               Context()->ModeAResult().get(), false, token);
 }
@@ -174,6 +175,7 @@ std::shared_ptr<RootFlow> ModeBSessionRoot::CreateSubFlow(SubFlowBuilder<IFlowCo
 }
 
 engine::Task<> ModeBSessionRoot::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   co_await RunVisitAsync<AnimatorFlagPanel, ModeBPlaySessionState, ModeBStartState>(*this, *this, m_registry, m_playSession,
                                                                                      Context()->ModeBResult().get(), true, token);
 }

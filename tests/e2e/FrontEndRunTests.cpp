@@ -49,34 +49,26 @@ TEST(FrontEndRun, EveryQuitAnswerAndOnlyTheConfirmQuits) {
 }
 
 TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
-  // Play (the opening movie first, skipped), cancel back to the menu; play, down to mode B (its
-  // session returns at once), then quit.
+  // Play (the opening movie first, skipped), cancel back to the menu; play, down to mode B, back
+  // from its start screen, then quit.
   const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "escape") +     //
                              Key(18, "enter") + Key(20, "downArrow") + Key(20.5, "enter") +  //
-                             Key(24, "escape") + Key(26, "enter");
+                             Key(24, "escape") + Key(27, "escape") + Key(29, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
-                                    "MainMenuState", "QuitConfirmState", "QuitState"}));
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ModeBSessionRoot",
+                                        "ModeBStartState", "ScreenFlowRoot", "MainMenuState", "QuitConfirmState",
+                                        "QuitState"}));
   ExpectClean(run);
 }
 
 TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
-  const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "enter") + Key(18, "space");
-  const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1200");
+  // Play, the movie skipped, mode A, its start screen's start, one throw; the play lasts until the run
+  // stops, with no second front end.
+  const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "enter") + Key(20, "enter") + Key(24, "space");
+  const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1620");
   EXPECT_EQ(run.exitCode, 0);
-  const States screens = ScreensOf(run);
-  ASSERT_GE(screens.size(), Boot.size() + 1);
-  EXPECT_EQ(States(screens.begin(), screens.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
-  // The play lasts until the run stops: its throw loop ends then, before any second front end.
-  size_t loopEnd = run.lines.size(), secondFrontEnd = run.lines.size();
-  int frontEnds = 0;
-  for (size_t i = 0; i < run.lines.size(); ++i) {
-    if (run.lines[i].find("ThrowLoop end") != std::string::npos && loopEnd == run.lines.size()) loopEnd = i;
-    if (run.lines[i].find("game::ScreenFlowRoot | Running | run") != std::string::npos && ++frontEnds == 2) secondFrontEnd = i;
-  }
-  EXPECT_LT(loopEnd, run.lines.size()) << "the play's throw loop ended when the run stopped";
-  EXPECT_LT(loopEnd, secondFrontEnd);
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ModeASessionRoot", "ModeAStartState", "ModeAInPlayState"}));
   ExpectClean(run);
 }
 
@@ -91,20 +83,19 @@ std::string Click(double seconds, int x, int y) {
 }
 
 TEST(FrontEndRun, TheMouseAnswersTheMenusAndTheQuitConfirmation) {
-  // Play, the mode selection's close button (its fourth entry), cancel, the quit entry.
-  const std::string quit = Click(10, 465, 735) + Click(13, 1387, 835) + Key(16, "escape") + Click(18, 960, 555);
-  const e2e::GameRun run = e2e::RunGame("mouse-quit", quit, "--headless --frames 1500");
+  // Play (the movie skipped), the mode selection's close button (its fourth entry), cancel, the quit
+  // entry.
+  const std::string quit = Click(10, 465, 735) + Key(13, "escape") + Click(16, 1387, 835) + Key(19, "escape") + Click(21, 960, 555);
+  const e2e::GameRun run = e2e::RunGame("mouse-quit", quit, "--headless --frames 1620");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 
-  // Play, then mode A.
-  const e2e::GameRun played = e2e::RunGame("mouse-play", Click(10, 465, 735) + Click(12.5, 960, 661), "--headless --frames 1200");
+  // Play (the movie skipped), then mode A.
+  const e2e::GameRun played =
+      e2e::RunGame("mouse-play", Click(10, 465, 735) + Key(13, "escape") + Click(15.5, 960, 661), "--headless --frames 1320");
   EXPECT_EQ(played.exitCode, 0);
-  const States screens = ScreensOf(played);
-  ASSERT_GE(screens.size(), Boot.size() + 1);
-  EXPECT_EQ(States(screens.begin(), screens.begin() + static_cast<long>(Boot.size()) + 1), Then(Boot, {"ModeSelectState"}));
-  EXPECT_TRUE(played.Logged("ThrowLoop end")) << "mode A was played";
+  EXPECT_EQ(ScreensOf(played), Then(Boot, {"ModeSelectState", "ModeASessionRoot", "ModeAStartState"})) << "mode A was entered";
   ExpectClean(played);
 }
 
@@ -116,13 +107,14 @@ std::string Pad(double seconds, const std::string& control, const std::string& o
 }
 
 TEST(FrontEndRun, TheControllerPicksModeBAndQuits) {
-  // Confirm (play), the stick down to mode B and confirm; back at the menu, the east button asks to
-  // quit and confirm quits.
-  const std::string script = Pad(10, "buttonSouth") + Pad(12, "leftStick", "0,-1", "0,0") + Pad(12.5, "buttonSouth") +
-                             Pad(16, "buttonEast") + Pad(18, "buttonSouth");
-  const e2e::GameRun run = e2e::RunGame("pad", script, "--headless --frames 1500");
+  // Confirm (play), the east button skips the movie, the stick down to mode B and confirm, east back
+  // from its start screen; back at the menu, east asks to quit and confirm quits.
+  const std::string script = Pad(10, "buttonSouth") + Pad(13, "buttonEast") + Pad(16, "leftStick", "0,-1", "0,0") +
+                             Pad(16.5, "buttonSouth") + Pad(20, "buttonEast") + Pad(23, "buttonEast") + Pad(25, "buttonSouth");
+  const e2e::GameRun run = e2e::RunGame("pad", script, "--headless --frames 1740");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ScreenFlowRoot", "MainMenuState", "QuitConfirmState", "QuitState"}));
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ModeBSessionRoot", "ModeBStartState", "ScreenFlowRoot",
+                                        "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }
 

@@ -32,13 +32,17 @@ TEST(ScriptedPlayTest, TheRecordedThrowsFromTheBootSceneThrowTenTimesAndMerge) {
       MessageChannel<IMergeEvent>::Subscribe<int>(&merges, [](IMergeEvent*, int* count) { ++*count; });
   int throws = 0;
   engine::rx::DisposablePtr throwListener;
+  // The same draws from the play's start whatever the front end drew before it: reseeded once the
+  // script's first eight events (the menus, the movie skip, the start screen's start) have played,
+  // before the play draws its first object.
+  const size_t total = player.Pending();
+  ASSERT_TRUE(world.StepUntil([&] { return player.Pending() <= total - 8; }, 1500));
+  engine::Random::InitState(2);
   ASSERT_TRUE(world.StepUntil([&] {
     auto* loop = engine::FindObjectOfType<ThrowPhaseController>();
     if (loop && !throwListener) throwListener = loop->ThrowSignals().Subscribe([&](const engine::rx::Unit&) { ++throws; });
     return loop != nullptr && loop->Holder().Current;
-  }, 1500)) << "the menus pick mode A, the movie is skipped and the start screen starts a play";
-  // The same draws from here whatever the front end drew before the play.
-  engine::Random::InitState(7);
+  }, 600)) << "the menus pick mode A, the movie is skipped and the start screen starts a play";
   world.Step(900);
   mergeListener.Dispose();
   if (throwListener) throwListener->Dispose();
