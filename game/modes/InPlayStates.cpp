@@ -97,6 +97,7 @@ const GameParameters* InPlayState::ModeAParameters() const {
 }
 
 engine::Task<> InPlayState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   if (!m_stats) throw engine::InvalidOperationException("The in-play state has no board to score on");
   m_runCancel = engine::CancellationTokenSource();
   m_endHandled = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
 #include "game/framework/SceneComponentRequest.h"
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/modes/ModeStartStates.h"

@@ -29,6 +29,7 @@ struct StartRunGuard {
 }  // namespace
 
 engine::Task<> ModeStartState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   StageEventMessage::Instance().SetValue(StageCode);
   SceneProviderA* anchor = m_viewAnchor.Get();
   // Assigned, not brace-initialised from the await: the compiler mishandles an awaited aggregate member.
