@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"
 #include "game/modes/RankingSubmitState.h"
@@ -43,15 +41,6 @@ class RankingSubmitTest : public testing::ModeFlowWorld {
 
   void SetUp() override {
     ModeFlowWorld::SetUp();
-    // The loading view: a trigger panel over the shipped panel animation.
-    const std::filesystem::path root = world.DataDir() / "content";
-    std::filesystem::create_directories(root / "prefabs/ui");
-    std::ofstream(root / "prefabs/ui/Loading.json") << R"({"objects": [{"id": 1, "name": "Loading", "components": [
-        {"type": "CanvasGroup"}, {"type": "Animator", "fields": {"m_Controller": "ui/anim/Panel"}},
-        {"type": "LoadingView", "fields": {"m_animator": 1}}]}]})";
-    auto roots = engine::AssetDatabase::ContentRoots();
-    roots.insert(roots.begin(), root);
-    engine::AssetDatabase::SetContentRoots(roots);
     context->ModeAResult()->SetScore(1200);
     FlowSharedData& shared = *context->SharedData();
     shared.ThrowCount = 7;
