@@ -39,17 +39,25 @@ int32_t Counter(const json& progress, const std::string& id) {
   return -1;
 }
 
-TEST(ModeRun, ModeAWithoutMergesEndsAtTheZoneCompletesTheCalmPlayAndIsRecordedTwice) {
-  std::ifstream script(std::string(TM_E2E_SOURCE_DIR) + "/mode-a.txt");
-  const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
-  const e2e::GameRun run = e2e::RunGame("mode-a-full", text, "--headless --scene scenes/e2e-endzone --frames 7200");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.CountPrefix("[Exception]"), 0);
-  EXPECT_EQ(run.CountPrefix("[Error]"), 0);
+std::vector<std::string> StatesOf(const e2e::GameRun& run) {
   std::vector<std::string> states;
   for (const std::string& s : run.states) {
     if (s.rfind("Movie", 0) != 0) states.push_back(s.substr(0, s.find('<')));
   }
+  return states;
+}
+
+std::string Script(const char* name) {
+  std::ifstream in(std::string(TM_E2E_SOURCE_DIR) + "/" + name);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ModeRun, ModeAWithoutMergesEndsAtTheZoneCompletesTheCalmPlayAndIsRecordedTwice) {
+  const e2e::GameRun run = e2e::RunGame("mode-a-full", Script("mode-a.txt"), "--headless --scene scenes/e2e-endzone --frames 7200");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.CountPrefix("[Exception]"), 0);
+  EXPECT_EQ(run.CountPrefix("[Error]"), 0);
+  const std::vector<std::string> states = StatesOf(run);
   const std::vector<std::string> expected = {
       "BootState", "SplashScreenState", "GameRootState", "ScreenFlowRoot", "MainMenuState", "ModeSelectState",
       "ModeAStartState", "ModeAPlaySessionState", "ModeAInPlayState", "ModeAResultState", "SelectionScreen",
@@ -72,6 +80,32 @@ TEST(ModeRun, ModeAWithoutMergesEndsAtTheZoneCompletesTheCalmPlayAndIsRecordedTw
   EXPECT_TRUE(progress.at("PendingUnlockIds").empty()) << "the unlock was shown and accepted";
   // A score of 0 is not better than no entry, so nothing was uploaded: no board was written.
   EXPECT_FALSE(std::filesystem::exists(data / "store" / "leaderboards.json"));
+}
+
+TEST(ModeRun, ModeBToTimeUpThenEndedAtTheZoneRecordsBothPlays) {
+  const e2e::GameRun run = e2e::RunGame("mode-b-full", Script("mode-b.txt"), "--headless --scene scenes/e2e-endzone --frames 18000");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.CountPrefix("[Exception]"), 0);
+  EXPECT_EQ(run.CountPrefix("[Error]"), 0);
+  // Time-up shows the second result and no selection screen; the zone's end shows the first.
+  const std::vector<std::string> expected = {
+      "BootState", "SplashScreenState", "GameRootState", "ScreenFlowRoot", "MainMenuState", "ModeSelectState",
+      "ModeBStartState", "ModeBPlaySessionState", "ModeBInPlayState", "ModeBAltResultState",
+      "RankingSubmitState", "ModeBRankingState", "ModeBContinueMenuState",
+      "ModeBPlaySessionState", "ModeBInPlayState", "ModeBResultState", "SelectionScreen",
+      "RankingSubmitState", "ModeBRankingState", "ModeBContinueMenuState",
+      "ScreenFlowRoot", "MainMenuState", "QuitConfirmState", "QuitState"};
+  EXPECT_EQ(StatesOf(run), expected);
+
+  const std::filesystem::path data = std::filesystem::path(TM_E2E_WORK_DIR) / "mode-b-full" / "data" / "data";
+  const json progress = SavedProgress(data);
+  ASSERT_TRUE(progress.is_object()) << "the run saved its progress";
+  EXPECT_EQ(progress.at("LocalRankingB"), json::parse(R"([{"Score":0,"Extra":17},{"Score":0,"Extra":17}])"));
+  EXPECT_TRUE(progress.at("LocalRankingA").empty());
+  // The time-up play makes no reports; the calm play ended at the zone completes the record.
+  EXPECT_EQ(Counter(progress, "ach_calm_play"), 1);
+  EXPECT_EQ(progress.at("Lineup"), json::parse("[28, 33, 26, 25, 24, 21, 22, 23, 19, 18, 17]"));
+  EXPECT_FALSE(std::filesystem::exists(data / "store" / "leaderboards.json")) << "scores of 0 are not uploaded";
 }
 
 }  // namespace
