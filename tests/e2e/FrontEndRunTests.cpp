@@ -47,20 +47,21 @@ TEST(FrontEndRun, EveryQuitAnswerAndOnlyTheConfirmQuits) {
 }
 
 TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
-  // Play, cancel back to the menu; play, down to mode B (its session returns at once), then quit.
+  // Play, cancel back to the menu; play, down to mode B, cancel its start screen, then quit.
   const std::string script = Key(10, "enter") + Key(12, "escape") +                         //
                              Key(14, "enter") + Key(16, "downArrow") + Key(16.5, "enter") +  //
-                             Key(20, "escape") + Key(22, "enter");
+                             Key(20, "escape") + Key(22, "escape") + Key(24, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ScreenFlowRoot",
-                                    "MainMenuState", "QuitConfirmState", "QuitState"}));
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ModeBStartState",
+                                         "ScreenFlowRoot", "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }
 
 TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
-  const std::string script = Key(10, "enter") + Key(12, "enter") + Key(14, "space");
-  const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1200");
+  // On the scene whose play-end zone lies at the playfield floor, so the first throw's landing ends it.
+  const std::string script = Key(10, "enter") + Key(14, "enter") + Key(17, "enter") + Key(20, "space") + Key(23, "space");
+  const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --scene scenes/e2e-endzone --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
   const States screens = ScreensOf(run);
   ASSERT_GE(screens.size(), Boot.size() + 1);
