@@ -29,6 +29,7 @@ class ContinueMenuStateBase : public RootFlowState, public IFlowReceiver<ITweenP
   void Receive(ITweenPanel* panel) override { m_panel = panel; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    this->Flow()->LogState("run");
     ViewRunGuard<ContinueMenuPanel> run(
         co_await ScreenViewExtensions::LoadViewAsync<ContinueMenuPanel>(TSelf::ViewKey(), AnchorTransform(), token));
     ContinueMenuPanel& view = run.Get();

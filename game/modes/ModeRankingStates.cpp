@@ -9,6 +9,7 @@
 namespace game {
 
 engine::Task<> ModeRankingStateBase::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   ViewRunGuard<RankingBoardPanel> run(
       co_await ScreenViewExtensions::LoadViewAsync<RankingBoardPanel>(ViewKey(), AnchorTransform(), token));
   RankingBoardPanel& view = run.Get();

@@ -33,16 +33,19 @@ engine::Task<> ResultStateBase::ReportAndPresentAsync(IPlayResultSink& result, f
 }
 
 engine::Task<> ModeAResultState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   ModeAPlayResult& result = *Context()->ModeAResult();
   co_await ReportAndPresentAsync<ModeARankingState>(result, result.Parameters()->ValueD(), token);
 }
 
 engine::Task<> ModeBResultState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   ModeBPlayResult& result = *Context()->ModeBResult();
   co_await ReportAndPresentAsync<ModeBRankingState>(result, result.Parameters()->ValueD(), token);
 }
 
 engine::Task<> ModeBAltResultState::RunAsync(engine::CancellationToken token) {
+  Flow()->LogState("run");
   SoundApi::PlaySoundCue(SoundCueNames::ScreenCueC);
   ModeBPlayResult& result = *Context()->ModeBResult();
   co_await ModeAResultState::PresentResultAsync<RankingSubmitState<ModeBRankingState>>(

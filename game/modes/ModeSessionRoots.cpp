@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/Log.h"
 #include "game/framework/SceneComponentRequest.h"
 #include "game/gameplay/ThrowPhaseController.h"
 #include "game/modes/ModeStartStates.h"
@@ -155,7 +156,6 @@ std::shared_ptr<RootFlow> ModeASessionRoot::CreateSubFlow(SubFlowBuilder<IFlowCo
 }
 
 engine::Task<> ModeASessionRoot::RunAsync(engine::CancellationToken token) {
-  Flow()->LogState("run");
   co_await RunVisitAsync<SessionHud, ModeAPlaySessionState, ModeAStartState>(*this, *this, m_registry, m_playSession,
                                                                               Context()->ModeAResult().get(), false, token);
 }
@@ -175,7 +175,6 @@ std::shared_ptr<RootFlow> ModeBSessionRoot::CreateSubFlow(SubFlowBuilder<IFlowCo
 }
 
 engine::Task<> ModeBSessionRoot::RunAsync(engine::CancellationToken token) {
-  Flow()->LogState("run");
   co_await RunVisitAsync<AnimatorFlagPanel, ModeBPlaySessionState, ModeBStartState>(*this, *this, m_registry, m_playSession,
                                                                                      Context()->ModeBResult().get(), true, token);
 }

@@ -54,6 +54,7 @@ void PlaySessionState::CountFrameMinute(float frameSeconds) {
 }
 
 engine::Task<> PlaySessionState::RunPlayAsync(engine::CancellationToken token) {
+  State().Flow()->LogState("run");
   PlayCues::SwitchBgm(SoundCueNames::SessionBgm);
   ComponentLease<ToggleableSceneObject> toggleLease;
   bool leased = false;

@@ -29,6 +29,7 @@ class RankingResultState final : public RootFlowState,
   void Receive(std::vector<RankingCategoryResult>* results) override { m_results = results ? *results : std::vector<RankingCategoryResult>{}; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    this->Flow()->LogState("run");
     ViewRunGuard<MenuPageB> run(co_await ScreenViewExtensions::LoadViewAsync<MenuPageB>(
         PlatformTextTables::Session().ResultViewKey, AnchorTransform(), token));
     MenuPageB& view = run.Get();

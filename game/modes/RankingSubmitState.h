@@ -41,6 +41,7 @@ class RankingSubmitState : public RootFlowState, public IFlowReceiver<IRankingMa
   void Receive(IRankingManager* manager) override { m_rankingManager = manager; }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override {
+    this->Flow()->LogState("run");
     ViewRunGuard<LoadingView> run(co_await ScreenViewExtensions::LoadViewAsync<LoadingView>(
         PlatformTextTables::Dialog().LoadingViewKey, AnchorTransform(), token));
     LoadingView& view = run.Get();

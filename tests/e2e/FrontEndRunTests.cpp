@@ -56,8 +56,7 @@ TEST(FrontEndRun, ModeSelectionBackModeBAndBackThenQuit) {
                              Key(24, "escape") + Key(27, "escape") + Key(29, "enter");
   const e2e::GameRun run = e2e::RunGame("mode-select", script, "--headless --frames 2400");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ModeBSessionRoot",
-                                        "ModeBStartState", "ScreenFlowRoot", "MainMenuState", "QuitConfirmState",
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "MainMenuState", "ModeSelectState", "ModeBStartState", "ScreenFlowRoot", "MainMenuState", "QuitConfirmState",
                                         "QuitState"}));
   ExpectClean(run);
 }
@@ -68,7 +67,7 @@ TEST(FrontEndRun, ModeAIsPlayedFromTheMenusUntilTheRunEnds) {
   const std::string script = Key(10, "enter") + Key(13, "escape") + Key(16, "enter") + Key(20, "enter") + Key(24, "space");
   const e2e::GameRun run = e2e::RunGame("mode-a", script, "--headless --frames 1620");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ModeASessionRoot", "ModeAStartState", "ModeAInPlayState"}));
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ModeAStartState", "ModeAPlaySessionState", "ModeAInPlayState"}));
   ExpectClean(run);
 }
 
@@ -95,7 +94,7 @@ TEST(FrontEndRun, TheMouseAnswersTheMenusAndTheQuitConfirmation) {
   const e2e::GameRun played =
       e2e::RunGame("mouse-play", Click(10, 465, 735) + Key(13, "escape") + Click(15.5, 960, 661), "--headless --frames 1320");
   EXPECT_EQ(played.exitCode, 0);
-  EXPECT_EQ(ScreensOf(played), Then(Boot, {"ModeSelectState", "ModeASessionRoot", "ModeAStartState"})) << "mode A was entered";
+  EXPECT_EQ(ScreensOf(played), Then(Boot, {"ModeSelectState", "ModeAStartState"})) << "mode A was entered";
   ExpectClean(played);
 }
 
@@ -113,7 +112,7 @@ TEST(FrontEndRun, TheControllerPicksModeBAndQuits) {
                              Pad(16.5, "buttonSouth") + Pad(20, "buttonEast") + Pad(23, "buttonEast") + Pad(25, "buttonSouth");
   const e2e::GameRun run = e2e::RunGame("pad", script, "--headless --frames 1740");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ModeBSessionRoot", "ModeBStartState", "ScreenFlowRoot",
+  EXPECT_EQ(ScreensOf(run), Then(Boot, {"ModeSelectState", "ModeBStartState", "ScreenFlowRoot",
                                         "MainMenuState", "QuitConfirmState", "QuitState"}));
   ExpectClean(run);
 }

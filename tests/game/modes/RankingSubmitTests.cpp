@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Object.h"
 #include "engine/input/Key.h"
 #include "game/modes/RankingSubmitState.h"
