@@ -192,15 +192,15 @@ TEST_F(SessionHudTest, TheRemainingTimeShowsTheSecondsOfItsOwnWholeSecond) {
   hud->Show();
   world.Step(2);
   auto* flag = hud->GetTransform()->Find("TimeBox")->GetGameObject()->GetComponent<engine::Animator>();
-  ASSERT_TRUE(flag->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+  ASSERT_TRUE(flag->GetCurrentAnimatorStateInfo(0).IsName("Warning"));
   flag->SetEnabled(false);
   flag->SetEnabled(true);
   world.Step(1);
-  EXPECT_TRUE(flag->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+  EXPECT_TRUE(flag->GetCurrentAnimatorStateInfo(0).IsName("Warning"));
   EXPECT_TRUE(flag->GetBool(AnimatorFlagPanel::FlagHash()));
   hud->Hide();
   world.Step(2);
-  EXPECT_TRUE(flag->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
+  EXPECT_TRUE(flag->GetCurrentAnimatorStateInfo(0).IsName("Calm"));
 }
 
 TEST_F(SessionHudTest, VolumeRowsStoreApplyAndSaveAndRowThreeChecksAtTheOldVolume) {
