@@ -30,7 +30,7 @@
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/RankingWindows.h"
 #include "game/ui/ScreenViewExtensions.h"
-#include "tests/engine/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestWindow.h"
 #include "tests/game/modes/FakeRanking.h"
 
 namespace game {
@@ -60,16 +60,9 @@ ui::Text* FindText(GameObject* root, const std::string& wanted) {
 }
 
 TEST(ResultViewsDisplayTest, TheResultSequencesViewsShowTheirTexts) {
-  std::string error;
-  WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  auto window = Window::Open(settings, error);
-  ASSERT_NE(window, nullptr) << error;
-  KeepGlDriversLoaded();
-  auto renderer = std::make_shared<GlRenderBackend>();
-  Screen::SetDriver(window.get());
-  RenderSystem::SetBackend(renderer);
+  GlTestWindow gl;
+  ASSERT_TRUE(gl.IsOpen()) << gl.Error();
+  GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
     MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
@@ -133,10 +126,6 @@ TEST(ResultViewsDisplayTest, TheResultSequencesViewsShowTheirTexts) {
                                                   panel.SetValue(RankingEntryView::FromRecordWithScore(*board, ranking, 0, 4321));
                                                 });
   }
-  RenderSystem::SetBackend(nullptr);
-  Screen::SetDriver(nullptr);
-  renderer.reset();
-  window.reset();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/ui/GridSelectView.h"
 #include "game/ui/MenuCommandSender.h"
-#include "tests/engine/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestWindow.h"
 #include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
@@ -56,16 +56,9 @@ Counts Inspect(const Texture2D& picture, Component* widget) {
 }
 
 TEST(ItemGridDisplayTest, GroupsFillersAndLockedCardsInBlack) {
-  std::string error;
-  WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  auto window = Window::Open(settings, error);
-  ASSERT_NE(window, nullptr) << error;
-  KeepGlDriversLoaded();
-  auto renderer = std::make_shared<GlRenderBackend>();
-  Screen::SetDriver(window.get());
-  RenderSystem::SetBackend(renderer);
+  GlTestWindow gl;
+  ASSERT_TRUE(gl.IsOpen()) << gl.Error();
+  GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
     MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
@@ -149,10 +142,6 @@ TEST(ItemGridDisplayTest, GroupsFillersAndLockedCardsInBlack) {
     picture->WritePNG(std::filesystem::path(TM_SCREENSHOT_DIR) / "item-grid-scrolled.png");
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
-  RenderSystem::SetBackend(nullptr);
-  Screen::SetDriver(nullptr);
-  renderer.reset();
-  window.reset();
 }
 
 }  // namespace

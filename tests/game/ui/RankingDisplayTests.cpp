@@ -32,7 +32,7 @@
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/RankingWindows.h"
 #include "game/ui/ScreenViewExtensions.h"
-#include "tests/engine/render/GlTestSupport.h"
+#include "tests/engine/render/GlTestWindow.h"
 
 namespace game {
 namespace {
@@ -66,16 +66,9 @@ Counts CountIn(const Texture2D& picture, Component* part) {
 }
 
 TEST(RankingDisplayTest, TheRankingWindowShowsTheSeededBoards) {
-  std::string error;
-  WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  auto window = Window::Open(settings, error);
-  ASSERT_NE(window, nullptr) << error;
-  KeepGlDriversLoaded();
-  auto renderer = std::make_shared<GlRenderBackend>();
-  Screen::SetDriver(window.get());
-  RenderSystem::SetBackend(renderer);
+  GlTestWindow gl;
+  ASSERT_TRUE(gl.IsOpen()) << gl.Error();
+  GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
     // The player is third on the seeded all-time board.
@@ -156,24 +149,13 @@ TEST(RankingDisplayTest, TheRankingWindowShowsTheSeededBoards) {
     view.ReleaseView();
     manager.Dispose();
   }
-  RenderSystem::SetBackend(nullptr);
-  Screen::SetDriver(nullptr);
-  renderer.reset();
-  window.reset();
 }
 
 // The main menu with its picture and the splash's first logo, each on its own.
 TEST(RankingDisplayTest, TheMainMenuAndTheSplashShowTheirPictures) {
-  std::string error;
-  WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  auto window = Window::Open(settings, error);
-  ASSERT_NE(window, nullptr) << error;
-  KeepGlDriversLoaded();
-  auto renderer = std::make_shared<GlRenderBackend>();
-  Screen::SetDriver(window.get());
-  RenderSystem::SetBackend(renderer);
+  GlTestWindow gl;
+  ASSERT_TRUE(gl.IsOpen()) << gl.Error();
+  GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
     GameObject* canvasObject = GameObject::CreateWithTransform("canvas", new ui::RectTransform());
@@ -250,24 +232,13 @@ TEST(RankingDisplayTest, TheMainMenuAndTheSplashShowTheirPictures) {
 
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
-  RenderSystem::SetBackend(nullptr);
-  Screen::SetDriver(nullptr);
-  renderer.reset();
-  window.reset();
 }
 
 // The movie view plays the intro on its own camera.
 TEST(RankingDisplayTest, TheMovieViewPlaysTheIntro) {
-  std::string error;
-  WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  auto window = Window::Open(settings, error);
-  ASSERT_NE(window, nullptr) << error;
-  KeepGlDriversLoaded();
-  auto renderer = std::make_shared<GlRenderBackend>();
-  Screen::SetDriver(window.get());
-  RenderSystem::SetBackend(renderer);
+  GlTestWindow gl;
+  ASSERT_TRUE(gl.IsOpen()) << gl.Error();
+  GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
     GameObject* canvasObject = GameObject::CreateWithTransform("canvas", new ui::RectTransform());
@@ -297,10 +268,6 @@ TEST(RankingDisplayTest, TheMovieViewPlaysTheIntro) {
     movie.ReleaseView();
     EXPECT_EQ(world.CountLogs(LogType::Error) + world.CountLogs(LogType::Exception), 0);
   }
-  RenderSystem::SetBackend(nullptr);
-  Screen::SetDriver(nullptr);
-  renderer.reset();
-  window.reset();
 }
 
 }  // namespace
