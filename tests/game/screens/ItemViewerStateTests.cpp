@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/SceneFile.h"
+#include "engine/core/SceneManager.h"
 #include "game/audio/SoundApi.h"
 #include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/screens/FrontEndScreens.h"
 #include "game/services/save/AchievementProgressRecord.h"
+#include "game/presentation/SceneProviderA.h"
 #include "game/ui/LineupPresets.h"
 #include "game/ui/PlatformTextTables.h"
 #include "tests/game/screens/ScreenTestSupport.h"
@@ -136,6 +139,30 @@ TEST_F(ItemViewerTest, ASwapWithTheGridIsSavedOnTheSecondBackAndShowsOnTheNextVi
   EXPECT_EQ(Lineup().Current(), Lineup().Cells()[1].Get());
   Leave();
   EXPECT_EQ(Saved(), expected);
+  start->cancel.Cancel();
+}
+
+// The view under a screen canvas, so the layout places the lineup cells as in the window.
+TEST_F(ItemViewerTest, TheLineupCursorFollowsTheCurrentCellOfTheLaidOutRow) {
+  engine::SceneFile::LoadInto(*engine::SceneManager::GetActiveScene(), R"({"objects": [{"id": 1, "name": "Canvas",
+      "transformType": "RectTransform", "components": [{"type": "SceneProviderA"}, {"type": "Canvas"},
+      {"type": "CanvasScaler", "fields": {"m_UiScaleMode": 1, "m_ReferenceResolution": {"x": 1280, "y": 720}}}]}]})",
+                              "canvas scene");
+  start->flow->Broadcast<SceneProviderA>(engine::FindObjectOfType<SceneProviderA>());
+  Enter();
+  MenuCursor* cursor = Lineup().List()->Cursor();
+  ASSERT_NE(cursor, nullptr);
+  auto x = [](const engine::Transform* t) { return t->Position().x; };
+  auto cellX = [&](int index) { return x(Lineup().List()->GetItem(index).Anchor()); };
+  ASSERT_GT(cellX(2) - cellX(0), 100.0f) << "the row is laid out";
+  EXPECT_NEAR(x(cursor->GetTransform()), cellX(0), 0.5f);
+  for (const engine::Key key : {Key::RightArrow, Key::RightArrow, Key::RightArrow, Key::LeftArrow}) {
+    start->Press(key);
+    start->world.Step(2);
+    EXPECT_NEAR(x(cursor->GetTransform()), cellX(Lineup().List()->CurrentIndex()), 0.5f);
+  }
+  EXPECT_EQ(Lineup().Current(), Lineup().Cells()[2].Get());
+  EXPECT_EQ(Lineup().List()->CurrentIndex(), 2);
   start->cancel.Cancel();
 }
 
