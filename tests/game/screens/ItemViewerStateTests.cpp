@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/PlayableDirector.h"
 #include "engine/assets/SceneFile.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/SoundApi.h"
@@ -206,6 +207,36 @@ TEST_F(ItemViewerTest, TwoGridCellsSwapWithoutTouchingTheLineup) {
   EXPECT_EQ(swap->m_followFirst->Parent(), Lineup().m_gridMarker->GetTransform()) << "the swap follows the grid marker";
   Leave();
   EXPECT_EQ(Saved(), before);
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, ASwapPlaysTheSwapTimelineOverTheTwoCellsToItsEnd) {
+  Enter();
+  LineupSwapPlayer* swap = Lineup().m_swapPlayer.Get();
+  ASSERT_NE(swap, nullptr);
+  engine::PlayableDirector* director = swap->m_director.Get();
+  ASSERT_NE(director, nullptr);
+  ASSERT_NE(director->PlayableAsset(), nullptr);
+  engine::GameObject* flash1 = swap->m_followFirst->GetGameObject();
+  engine::GameObject* flash2 = swap->m_followSecond->GetGameObject();
+  EXPECT_FALSE(flash1->ActiveSelf());
+  ItemDataBinding* first = Lineup().Cells()[0].Get();
+  ItemDataBinding* second = viewer->Grid()->ItemList()[0];
+  for (int round = 0; round < 2; ++round) {  // the second swap plays it again from the start
+    Lineup().SetPicked(first);
+    Lineup().SetPicked(second);
+    EXPECT_EQ(director->State(), engine::PlayState::Playing);
+    EXPECT_EQ(swap->First(), first);
+    EXPECT_EQ(swap->m_followFirst->Parent(), first->GetTransform());
+    EXPECT_EQ(swap->m_followSecond->Parent(), second->GetTransform());
+    start->world.Step(3);
+    EXPECT_TRUE(flash1->ActiveSelf() && flash2->ActiveSelf());
+    EXPECT_GT(swap->m_followFirst->LocalScale().x, 1.05f) << "the cells' flash pulses";
+    ASSERT_TRUE(start->world.StepUntil([&] { return director->State() != engine::PlayState::Playing; }, 60)) << "the swap ends";
+    EXPECT_FALSE(flash1->ActiveSelf() || flash2->ActiveSelf());
+    EXPECT_FLOAT_EQ(swap->m_followFirst->LocalScale().x, 1.0f);
+  }
+  EXPECT_EQ(Lineup().Cells()[0]->RowIndex(), Saved()[0]) << "two swaps back and forth";
   start->cancel.Cancel();
 }
 
