@@ -257,6 +257,16 @@ void RebuildRoots(State& s) {
   }
 }
 
+// The layout pass, when anything asked for one (the poses are watched already).
+void RunLayout(State& s) {
+  if (!s.layoutDirty) return;
+  RebuildRoots(s);
+  s.layoutDirty = false;
+  for (Canvas* c : s.roots) LayoutCanvas(c, Screen::Width(), Screen::Height());
+  ++s.stats.layoutPasses;
+  s.layoutDirty = false;  // the pass's own settings need no second pass
+}
+
 void Batch(State& s) {
   s.drawList.vertices.clear();
   s.drawList.indices.clear();
@@ -347,7 +357,7 @@ void UiSystem::Update() {
   }
   if (s.batchDirty || s.layoutDirty) RebuildRoots(s);
   for (Canvas* c : s.roots) WatchPoses(c->GetRectTransform());
-  EnsureLayout();
+  RunLayout(s);
   // Rebuilding a text may grow a glyph atlas, which moves every text's texture coordinates and
   // replaces the page's texture: then everything rebuilds once more.
   for (int round = 0; round < 3 && !s.dirtyGraphics.empty(); ++round) {
@@ -373,10 +383,10 @@ void UiSystem::EnsureLayout() {
   State& s = S();
   if (!s.layoutDirty) return;
   RebuildRoots(s);
-  s.layoutDirty = false;
-  for (Canvas* c : s.roots) LayoutCanvas(c, Screen::Width(), Screen::Height());
-  ++s.stats.layoutPasses;
-  s.layoutDirty = false;  // the pass's own settings need no second pass
+  // A pass between frames would take a pose moved from outside since the last pass (a cursor
+  // placed on an entry) for its own, and the next recomputation would put it back.
+  for (Canvas* c : s.roots) WatchPoses(c->GetRectTransform());
+  RunLayout(s);
 }
 
 const UiDrawList& UiSystem::DrawList() { return S().drawList; }

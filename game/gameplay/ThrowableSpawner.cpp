@@ -125,6 +125,7 @@ engine::Task<bool> ThrowableSpawner::BuildPoolsAsync() {
     const ObjectMasterTable& table = MasterDataStore::ObjectTable();
     const ObjectAssetCache::AssetMap& assets = ObjectAssetCache::Instance().Assets();
     std::vector<engine::Task<>> preloads;
+    m_poolRows.assign(m_pools.size(), -1);
     for (size_t i = 0; i < m_pools.size(); ++i) {
       const int kind = static_cast<int>(i);
       int rowIndex = 0;
@@ -154,6 +155,7 @@ engine::Task<bool> ThrowableSpawner::BuildPoolsAsync() {
       const game::KindSettings& settings = m_kindSettings->Kinds()[i];
       ThrowablePool& pool = m_pools[i];
       pool.Setup(kind, this, prefab, settings.m_containerScale, settings.m_groundMass);
+      m_poolRows[i] = rowIndex;
       preloads.push_back(pool.PreloadAsync(pool.PreloadCount(), 1, token));
     }
     co_await engine::WhenAll(std::move(preloads));
@@ -189,6 +191,9 @@ void ThrowableSpawner::OnSpawnRequest(IThrowableSpawnRequest* request, Throwable
 SpawnResult ThrowableSpawner::Spawn(int32_t kind, engine::Transform* holder, const Vector3& position, bool attachScale) {
   if (kind < 0) kind = PickRandomKind();
   ThrowableObject* object = Take(kind, holder, position, attachScale);
+  // Which object stands for the kind in this play (the lineup chosen in the item viewer).
+  const size_t k = static_cast<size_t>(kind);
+  engine::Log::Info("ThrowableSpawner: kind " + std::to_string(kind) + " row " + std::to_string(k < m_poolRows.size() ? m_poolRows[k] : -1));
   const int32_t next = PickRandomKind();
   return {object, next};
 }

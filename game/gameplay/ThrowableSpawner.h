@@ -86,7 +86,7 @@ class ThrowableSpawner final : public engine::MonoBehaviour {
   engine::Task<bool> BuildPoolsAsync();
   // Answers a request: the requested (or a random) kind placed as asked, and the next kind.
   static void OnSpawnRequest(IThrowableSpawnRequest* request, ThrowableSpawner* self);
-  // The same without a request and without publishing.
+  // The same without a request and without publishing. Logs the kind and its object row (Info).
   SpawnResult Spawn(int32_t kind, engine::Transform* holder, const engine::Vector3& position, bool attachScale);
   // Rents one object of kind, reset and placed. A kind outside the pools throws
   // ArgumentOutOfRangeException; a released pool throws InvalidOperationException.
@@ -163,6 +163,7 @@ class ThrowableSpawner final : public engine::MonoBehaviour {
   float m_randomRotationRange = 25.0f;
   bool m_faceCamera = false;
   std::vector<ThrowablePool> m_pools;
+  std::vector<int32_t> m_poolRows;  // each built pool's object row index, for the spawn log
   ThrowableSpawnedMessage m_spawnedMessage;
 
   MessageListener m_requestListener;

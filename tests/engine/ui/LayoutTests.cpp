@@ -207,6 +207,26 @@ TEST(UiSystemTest, AnUnchangedFrameRecomputesNothing) {
   EXPECT_NEAR(Rt(child)->GetWorldCorners()[2].x - Rt(child)->GetWorldCorners()[1].x, 400, 1e-3f);
 }
 
+// A world position set from outside survives a layout pass run between frames (a scroll view's)
+// and the recomputation that follows it, in the frame it is set and in later frames.
+TEST(UiSystemTest, APositionSetFromOutsideSurvivesALayoutPassBetweenFrames) {
+  testing::TestWorld world;
+  Canvas* canvas = MakeCanvas();
+  GameObject* marker = MakeBox("Marker", canvas->GetGameObject(), {20, 20});
+  GameObject* other = MakeBox("Other", canvas->GetGameObject(), {20, 20});
+  world.Step();
+  const Vector3 target = Rt(marker)->Position() + Vector3(150, -40, 0);
+  Rt(marker)->SetPosition(target);
+  Rt(other)->SetSizeDelta({30, 30});  // someone asks for a layout pass
+  UiSystem::EnsureLayout();
+  Rt(marker)->SetLocalScale({1.5f, 1.5f, 1});  // the cursor's pulse marks it dirty in the frame
+  for (int i = 0; i < 3; ++i) {
+    world.Step();
+    EXPECT_NEAR(Rt(marker)->Position().x, target.x, 1e-3f) << "frame " << i;
+    EXPECT_NEAR(Rt(marker)->Position().y, target.y, 1e-3f) << "frame " << i;
+  }
+}
+
 constexpr const char* UiScene = R"({
   "objects": [
     { "id": 1, "name": "Canvas", "transformType": "RectTransform",

@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/PlayableDirector.h"
+#include "engine/assets/SceneFile.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/SceneManager.h"
 #include "game/audio/SoundApi.h"
 #include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/screens/FrontEndScreens.h"
 #include "game/services/save/AchievementProgressRecord.h"
+#include "game/presentation/SceneProviderA.h"
 #include "game/ui/LineupPresets.h"
 #include "game/ui/PlatformTextTables.h"
 #include "tests/game/screens/ScreenTestSupport.h"
@@ -75,6 +81,34 @@ class ItemViewerTest : public ::testing::Test {
     start->world.StepSeconds(0.3f);
   }
   void Settle() { start->world.StepSeconds(0.4f); }
+  // The views under a screen canvas with pointer input, as in the window: the layout places the
+  // cells and the pointer reaches them.
+  void UnderACanvas() {
+    engine::SceneFile::LoadInto(*engine::SceneManager::GetActiveScene(), R"({"objects": [
+        {"id": 1, "name": "Canvas", "transformType": "RectTransform", "components": [{"type": "SceneProviderA"},
+          {"type": "Canvas"}, {"type": "CanvasScaler", "fields": {"m_UiScaleMode": 1, "m_ReferenceResolution": {"x": 1280, "y": 720}}},
+          {"type": "GraphicRaycaster"}]},
+        {"id": 2, "name": "EventSystem", "components": [{"type": "EventSystem", "fields": {"m_sendNavigationEvents": false}},
+          {"type": "InputSystemUIInputModule"}]}]})",
+                                "canvas scene");
+    start->flow->Broadcast<SceneProviderA>(engine::FindObjectOfType<SceneProviderA>());
+    mouse = &engine::ScriptedInput::AddMouse();
+  }
+  // Points at the middle of the object's rectangle (screen pixels), then clicks there.
+  void PointAt(engine::Component& target) {
+    auto* rect = dynamic_cast<engine::ui::RectTransform*>(target.GetTransform());
+    ASSERT_NE(rect, nullptr);
+    const auto corners = rect->GetWorldCorners();
+    engine::ScriptedInput::MoveMouse(*mouse, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    start->world.Step(2);
+  }
+  void Click(engine::Component& target) {
+    PointAt(target);
+    engine::ScriptedInput::Press(mouse->LeftButton());
+    start->world.Step(1);
+    engine::ScriptedInput::Release(mouse->LeftButton());
+    start->world.Step(2);
+  }
   void Leave() {
     start->Press(Key::Escape);
     ASSERT_TRUE(start->world.StepUntil([&] { return start->flow->Index() == 0 && !viewer->View(); }, 120) ||
@@ -91,6 +125,7 @@ class ItemViewerTest : public ::testing::Test {
   NullSink sink;
   std::shared_ptr<ItemViewerState> viewer;
   std::vector<std::string> cues;
+  engine::Mouse* mouse = nullptr;
 };
 
 TEST_F(ItemViewerTest, ASwapWithTheGridIsSavedOnTheSecondBackAndShowsOnTheNextVisit) {
@@ -139,6 +174,59 @@ TEST_F(ItemViewerTest, ASwapWithTheGridIsSavedOnTheSecondBackAndShowsOnTheNextVi
   start->cancel.Cancel();
 }
 
+// The view under a screen canvas, so the layout places the lineup cells as in the window.
+TEST_F(ItemViewerTest, TheLineupCursorFollowsTheCurrentCellOfTheLaidOutRow) {
+  UnderACanvas();
+  Enter();
+  MenuCursor* cursor = Lineup().List()->Cursor();
+  ASSERT_NE(cursor, nullptr);
+  auto x = [](const engine::Transform* t) { return t->Position().x; };
+  auto cellX = [&](int index) { return x(Lineup().List()->GetItem(index).Anchor()); };
+  ASSERT_GT(cellX(2) - cellX(0), 100.0f) << "the row is laid out";
+  EXPECT_NEAR(x(cursor->GetTransform()), cellX(0), 0.5f);
+  for (const engine::Key key : {Key::RightArrow, Key::RightArrow, Key::RightArrow, Key::LeftArrow}) {
+    start->Press(key);
+    start->world.Step(2);
+    EXPECT_NEAR(x(cursor->GetTransform()), cellX(Lineup().List()->CurrentIndex()), 0.5f);
+  }
+  EXPECT_EQ(Lineup().Current(), Lineup().Cells()[2].Get());
+  EXPECT_EQ(Lineup().List()->CurrentIndex(), 2);
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, ThePointerPicksALineupCellAndSwapsItWithAGridCell) {
+  UnderACanvas();
+  const std::vector<int> before = Saved();
+  Enter();
+  ItemDataBinding* kind3 = Lineup().Cells()[3].Get();
+  PointAt(*kind3);
+  EXPECT_EQ(Lineup().Current(), kind3) << "pointing selects the cell";
+  Click(*kind3);
+  ASSERT_EQ(Lineup().Picked(), kind3);
+
+  ItemDataBinding* target = viewer->Grid()->ItemList()[1];
+  const int newRow = target->RowIndex();
+  PointAt(*target);
+  Settle();
+  EXPECT_EQ(viewer->Registry().Current(), viewer->Grid()) << "pointing at the grid focuses it";
+  EXPECT_EQ(viewer->Grid()->CurrentCard(), target);
+  cues.clear();
+  Click(*target);
+  EXPECT_EQ(Count(SoundCueNames::SwapCue), 1);
+  EXPECT_EQ(kind3->RowIndex(), newRow);
+  EXPECT_EQ(target->RowIndex(), before[3]);
+  EXPECT_EQ(Lineup().Picked(), nullptr);
+
+  PointAt(*Lineup().Cells()[0]);
+  Settle();
+  EXPECT_EQ(viewer->Registry().Current(), &Lineup()) << "and back to the lineup";
+  Leave();
+  std::vector<int> expected = before;
+  expected[3] = newRow;
+  EXPECT_EQ(Saved(), expected);
+  start->cancel.Cancel();
+}
+
 TEST_F(ItemViewerTest, TheSameCellTwiceDropsThePickAndALockedObjectCannotBePicked) {
   Lock("ach_first_merges");  // obj_033
   Enter();
@@ -179,6 +267,36 @@ TEST_F(ItemViewerTest, TwoGridCellsSwapWithoutTouchingTheLineup) {
   EXPECT_EQ(swap->m_followFirst->Parent(), Lineup().m_gridMarker->GetTransform()) << "the swap follows the grid marker";
   Leave();
   EXPECT_EQ(Saved(), before);
+  start->cancel.Cancel();
+}
+
+TEST_F(ItemViewerTest, ASwapPlaysTheSwapTimelineOverTheTwoCellsToItsEnd) {
+  Enter();
+  LineupSwapPlayer* swap = Lineup().m_swapPlayer.Get();
+  ASSERT_NE(swap, nullptr);
+  engine::PlayableDirector* director = swap->m_director.Get();
+  ASSERT_NE(director, nullptr);
+  ASSERT_NE(director->PlayableAsset(), nullptr);
+  engine::GameObject* flash1 = swap->m_followFirst->GetGameObject();
+  engine::GameObject* flash2 = swap->m_followSecond->GetGameObject();
+  EXPECT_FALSE(flash1->ActiveSelf());
+  ItemDataBinding* first = Lineup().Cells()[0].Get();
+  ItemDataBinding* second = viewer->Grid()->ItemList()[0];
+  for (int round = 0; round < 2; ++round) {  // the second swap plays it again from the start
+    Lineup().SetPicked(first);
+    Lineup().SetPicked(second);
+    EXPECT_EQ(director->State(), engine::PlayState::Playing);
+    EXPECT_EQ(swap->First(), first);
+    EXPECT_EQ(swap->m_followFirst->Parent(), first->GetTransform());
+    EXPECT_EQ(swap->m_followSecond->Parent(), second->GetTransform());
+    start->world.Step(3);
+    EXPECT_TRUE(flash1->ActiveSelf() && flash2->ActiveSelf());
+    EXPECT_GT(swap->m_followFirst->LocalScale().x, 1.05f) << "the cells' flash pulses";
+    ASSERT_TRUE(start->world.StepUntil([&] { return director->State() != engine::PlayState::Playing; }, 60)) << "the swap ends";
+    EXPECT_FALSE(flash1->ActiveSelf() || flash2->ActiveSelf());
+    EXPECT_FLOAT_EQ(swap->m_followFirst->LocalScale().x, 1.0f);
+  }
+  EXPECT_EQ(Lineup().Cells()[0]->RowIndex(), Saved()[0]) << "two swaps back and forth";
   start->cancel.Cancel();
 }
 
