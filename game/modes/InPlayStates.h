@@ -93,6 +93,10 @@ class InPlayState : public RootFlowState,
   const std::vector<std::string>& TopKindObjectIds() const noexcept { return m_topKindObjectIds; }
   const VoiceLineMaster* LastChainVoiceLine() const noexcept { return m_lastChainVoiceLine.get(); }
   const VoiceLineMaster* LastThrowVoiceLine() const noexcept { return m_lastThrowVoiceLine.get(); }
+  // What the session root handed over.
+  InPlayOverlayView* Overlay() const noexcept { return m_overlayView.Get(); }
+  CaptionView* Caption() const noexcept { return m_captionView.Get(); }
+  ThrowPhaseController* ThrowLoop() const noexcept { return m_throwLoop.Get(); }
   // The token of the run's routines (cancelled when the run ends).
   engine::CancellationToken RunToken() const { return m_runCancel.Token(); }
 

@@ -35,6 +35,7 @@ class ResultStateBase : public RootFlowState, public IFlowReceiver<ITweenPanel>,
  public:
   void Receive(ITweenPanel* panel) override { m_panel = panel; }
   void Receive(AnimatedPanel* view) override { m_resultView = view; }
+  AnimatedPanel* ResultPanel() const noexcept { return m_resultView.Get(); }
 
   // The one result-phase message, made on first use.
   static ResultPhaseMessage& ResultPhase();
@@ -114,6 +115,7 @@ class ModeBAltResultState final : public ResultStateBase, public IFlowReceiver<M
  public:
   using ResultStateBase::Receive;
   void Receive(ModeBAnimatedPanel* view) override { m_altResultView = view; }
+  ModeBAnimatedPanel* AltResultPanel() const noexcept { return m_altResultView.Get(); }
 
   engine::Task<> RunAsync(engine::CancellationToken token) override;
 

@@ -88,10 +88,11 @@ class PlaySessionState : public IPlaySessionControl,
   ThrowPhaseController* ThrowLoop() const noexcept { return m_throwLoop.Get(); }
   // The in-play state of the sub-flow.
   virtual InPlayState* InPlay() const = 0;
+  // The mode's HUD the session root handed over.
+  virtual SessionHud* Hud() const = 0;
 
  protected:
   PlaySessionState() = default;
-  virtual SessionHud* Hud() const = 0;
   virtual const IRankingBoard* Board() const = 0;
   // The mode's steps: after the display is hidden, before the run of the sub-flow (counters and
   // countdown), after it (pause), and the change for an end reason (false: no such reason).
