@@ -59,7 +59,9 @@ void MaskedZonePresenter::OnResultMessage(ResultPhaseMessage* message, MaskedZon
 }
 
 void MaskedZonePresenter::OnMaskedZone(engine::Transform* target) {
-  if (m_target || m_claimed || !target) return;
+  // Only a result presentation opens the presenter for a report: during play the zone lies under the
+  // objects the player throws, and a claimed object is taken out of the play when it is released.
+  if (!m_resultPhase || m_target || m_claimed || !target) return;
   m_claimed = true;
   m_target = engine::Ref<engine::Transform>(target);
   if (m_mover) {

@@ -94,10 +94,10 @@ TEST(ModeRun, ModeAScoringPlayIsUploadedAndACalmPlayCompletesTheCalmPlayAchievem
   ASSERT_TRUE(start.Load()) << "the run saved its progress";
   const game::SaveManager& save = start.Save();
   // Each play recorded once, best first, with the top kind's row (kind 10's default object, 17) as extra.
-  EXPECT_EQ(EntriesOf(save.GetLocalRankingA()), (Entries{{21, 17}, {0, 17}}));
+  EXPECT_EQ(EntriesOf(save.GetLocalRankingA()), (Entries{{15, 17}, {0, 17}}));
   EXPECT_TRUE(EntriesOf(save.GetLocalRankingB()).empty());
-  // Nine throws in a play of more than one minute; the calm play's 0 is not better than 21: not uploaded.
-  ExpectUploads("", "_TimeAttack", 21, Details{9, 1, 17});
+  // Eight throws in a play of more than one minute; the calm play's 0 is not better than 15: not uploaded.
+  ExpectUploads("", "_TimeAttack", 15, Details{8, 1, 17});
   // The calm play's reward object took lineup position 1; the rest is the default lineup.
   std::vector<int32_t> lineup(game::SaveManager::DefaultLineup().begin(), game::SaveManager::DefaultLineup().end());
   lineup[1] = 33;

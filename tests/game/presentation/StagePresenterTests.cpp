@@ -125,6 +125,10 @@ TEST_F(Presenter, TakesOneReportPerPresentationAndReleasesOnlyThatObject) {
   GameObject* container = GameObject::Create("kind container");
   engine::Transform* first = MakeObject("first", container);
   engine::Transform* second = MakeObject("second", container);
+  zone.SetValue(engine::Ref<engine::Transform>(first));
+  world.Step();
+  EXPECT_EQ(presenter->Target(), nullptr);  // during play a report is never claimed
+  EXPECT_TRUE(first->Parent()->GetGameObject()->ActiveSelf());
   result.SetValue(true);
   zone.SetValue(engine::Ref<engine::Transform>(first));
   EXPECT_EQ(presenter->Target(), first);
