@@ -257,10 +257,11 @@ void RebuildRoots(State& s) {
   }
 }
 
-// The layout pass, when anything asked for one (the poses are watched already).
-void RunLayout(State& s) {
+// Takes in the poses moved from outside since the last pass, then lays out when anything asked for
+// it. The roots are current: adding or removing a canvas marks the layout and the batch dirty.
+void WatchAndLayout(State& s) {
+  for (Canvas* c : s.roots) WatchPoses(c->GetRectTransform());
   if (!s.layoutDirty) return;
-  RebuildRoots(s);
   s.layoutDirty = false;
   for (Canvas* c : s.roots) LayoutCanvas(c, Screen::Width(), Screen::Height());
   ++s.stats.layoutPasses;
@@ -356,8 +357,7 @@ void UiSystem::Update() {
     s.layoutDirty = true;
   }
   if (s.batchDirty || s.layoutDirty) RebuildRoots(s);
-  for (Canvas* c : s.roots) WatchPoses(c->GetRectTransform());
-  RunLayout(s);
+  WatchAndLayout(s);
   // Rebuilding a text may grow a glyph atlas, which moves every text's texture coordinates and
   // replaces the page's texture: then everything rebuilds once more.
   for (int round = 0; round < 3 && !s.dirtyGraphics.empty(); ++round) {
@@ -383,10 +383,9 @@ void UiSystem::EnsureLayout() {
   State& s = S();
   if (!s.layoutDirty) return;
   RebuildRoots(s);
-  // A pass between frames would take a pose moved from outside since the last pass (a cursor
-  // placed on an entry) for its own, and the next recomputation would put it back.
-  for (Canvas* c : s.roots) WatchPoses(c->GetRectTransform());
-  RunLayout(s);
+  // A pass between frames watches the poses too: one moved from outside since the last pass (a
+  // cursor placed on an entry) would be taken for its own, and the next recomputation would put it back.
+  WatchAndLayout(s);
 }
 
 const UiDrawList& UiSystem::DrawList() { return S().drawList; }

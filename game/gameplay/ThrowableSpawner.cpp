@@ -192,8 +192,8 @@ SpawnResult ThrowableSpawner::Spawn(int32_t kind, engine::Transform* holder, con
   if (kind < 0) kind = PickRandomKind();
   ThrowableObject* object = Take(kind, holder, position, attachScale);
   // Which object stands for the kind in this play (the lineup chosen in the item viewer).
-  const size_t k = static_cast<size_t>(kind);
-  engine::Log::Info("ThrowableSpawner: kind " + std::to_string(kind) + " row " + std::to_string(k < m_poolRows.size() ? m_poolRows[k] : -1));
+  engine::Log::Info("ThrowableSpawner: kind " + std::to_string(kind) + " row " +
+                    std::to_string(m_poolRows[static_cast<size_t>(kind)]));
   const int32_t next = PickRandomKind();
   return {object, next};
 }

@@ -6,56 +6,28 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Color32.h"
 #include "engine/render/Texture2D.h"
 #include "engine/testing/TestWorld.h"
-#include "tests/e2e/FrontEndRun.h"
+#include "tests/e2e/WindowShot.h"
 
 namespace {
 
 using e2e::Key;
+using e2e::At;
+using e2e::Box;
+using e2e::Count;
 using engine::Color32;
-
-constexpr int Width = 1920, Height = 1080;
-const std::string Windowed =
-    R"({"Language":1,"VolumeLevel1":50,"VolumeLevel2":50,"VolumeLevel3":50,"ScreenModeIndex":1,"ScreenSizes":[{"x":1920.0,"y":1080.0},{"x":1920.0,"y":1080.0}]})";
-
-struct Box {
-  int x0, y0, x1, y1;  // pixels from the top left, end exclusive
-};
 
 class ExtrasShots : public ::testing::Test {
  protected:
   engine::testing::TestWorld world;
 
-  engine::Ref<engine::Texture2D> Shoot(const std::string& name, const std::string& script) {
-    const std::filesystem::path shot = std::filesystem::path(TM_E2E_WORK_DIR) / (name + ".png");
-    std::filesystem::create_directories(shot.parent_path());
-    std::filesystem::remove(shot);
-    const e2e::GameRun run = e2e::RunGame("shot-" + name, script, "--frames 1500 --screenshot \"" + shot.string() + "\"", Windowed,
-                                          "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1920x1080x24\"");
-    EXPECT_EQ(run.exitCode, 0);
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
-      ADD_FAILURE() << "no screenshot " << shot;
-      return {};
-    }
-    return engine::Texture2D::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
-  }
-  static Color32 At(const engine::Texture2D& p, int x, int y) { return p.GetPixel(x, Height - 1 - y); }
-  template <class Test>
-  static int Count(const engine::Texture2D& p, Box b, Test test) {
-    int n = 0;
-    for (int y = b.y0; y < b.y1; ++y) {
-      for (int x = b.x0; x < b.x1; ++x) n += test(At(p, x, y)) ? 1 : 0;
-    }
-    return n;
+  static engine::Ref<engine::Texture2D> Shoot(const std::string& name, const std::string& script) {
+    return e2e::ShootWindow(name, script, 1500);
   }
   static bool Near(Color32 c, int r, int g, int b, int tolerance = 8) {
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
@@ -72,7 +44,7 @@ TEST_F(ExtrasShots, TheItemGridAndTheItemViewerShowTheirCellsAndThe3DCopy) {
     SCOPED_TRACE("item grid");
     auto p = Shoot("item-grid", extras + Key(19, "enter") + Key(21, "rightArrow"));
     ASSERT_TRUE(p);
-    ASSERT_EQ(p->Width(), Width);
+    ASSERT_EQ(p->Width(), e2e::ShotWidth);
     EXPECT_GT(Count(*p, {153, 147, 345, 372}, &CardFrame), 5000) << "the first card";
     EXPECT_GT(Count(*p, {1200, 100, 1800, 500}, &Lit), 3000) << "the selected object's 3D copy";
   }

@@ -6,59 +6,32 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Color32.h"
 #include "engine/render/Texture2D.h"
 #include "engine/testing/TestWorld.h"
-#include "tests/e2e/FrontEndRun.h"
+#include "tests/e2e/WindowShot.h"
 
 namespace {
 
+using e2e::At;
+using e2e::Box;
+using e2e::Count;
 using engine::Color32;
-
-constexpr int Width = 1920, Height = 1080;
-const std::string Windowed =
-    R"({"Language":1,"VolumeLevel1":50,"VolumeLevel2":50,"VolumeLevel3":50,"ScreenModeIndex":1,"ScreenSizes":[{"x":1920.0,"y":1080.0},{"x":1920.0,"y":1080.0}]})";
-
-struct Box {
-  int x0, y0, x1, y1;  // pixels from the top left, end exclusive
-};
 
 class FrontEndShots : public ::testing::Test {
  protected:
   engine::testing::TestWorld world;
 
-  engine::Ref<engine::Texture2D> Shoot(const std::string& name, const std::string& script, int frames) {
-    const std::filesystem::path shot = std::filesystem::path(TM_E2E_WORK_DIR) / (name + ".png");
-    std::filesystem::create_directories(shot.parent_path());
-    std::filesystem::remove(shot);
-    const e2e::GameRun run = e2e::RunGame(
-        "shot-" + name, script, "--frames " + std::to_string(frames) + " --screenshot \"" + shot.string() + "\"", Windowed,
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1920x1080x24\"");
-    EXPECT_EQ(run.exitCode, 0);
-    std::ifstream in(shot, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
-      ADD_FAILURE() << "no screenshot " << shot;
-      return {};
+  static engine::Ref<engine::Texture2D> Shoot(const std::string& name, const std::string& script, int frames) {
+    auto picture = e2e::ShootWindow(name, script, frames);
+    if (picture) {
+      EXPECT_EQ(picture->Width(), e2e::ShotWidth);
+      EXPECT_EQ(picture->Height(), e2e::ShotHeight);
     }
-    auto picture = engine::Texture2D::DecodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
-    EXPECT_EQ(picture->Width(), Width);
-    EXPECT_EQ(picture->Height(), Height);
     return picture;
-  }
-  static Color32 At(const engine::Texture2D& p, int x, int y) { return p.GetPixel(x, Height - 1 - y); }
-  template <class Test>
-  static int Count(const engine::Texture2D& p, Box b, Test test) {
-    int n = 0;
-    for (int y = b.y0; y < b.y1; ++y) {
-      for (int x = b.x0; x < b.x1; ++x) n += test(At(p, x, y)) ? 1 : 0;
-    }
-    return n;
   }
   static bool Near(Color32 c, int r, int g, int b, int tolerance = 12) {
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;

@@ -32,6 +32,7 @@
 #include "game/ui/ScreenViewExtensions.h"
 #include "tests/engine/render/GlTestWindow.h"
 #include "tests/game/modes/FakeRanking.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -65,10 +66,7 @@ TEST(ResultViewsDisplayTest, TheResultSequencesViewsShowTheirTexts) {
   GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
     GameObject* host = GameObject::Create("pool host");
     auto* pool = host->AddComponent<RankingRowPoolHost>();
     pool->SetParents(GameObject::Create("idle")->GetTransform(), GameObject::Create("hidden")->GetTransform());

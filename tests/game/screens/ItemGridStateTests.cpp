@@ -18,7 +18,7 @@
 #include "game/screens/FrontEndScreens.h"
 #include "game/ui/DisplayStage.h"
 #include "game/ui/PlatformTextTables.h"
-#include "tests/game/screens/ScreenTestSupport.h"
+#include "tests/game/screens/ItemScreenTestSupport.h"
 
 namespace game {
 namespace {
@@ -26,44 +26,23 @@ namespace {
 using engine::Key;
 using screentest::ScreenStart;
 
-class NullSink final : public IFrontEndResultSink {
- public:
-  void SetResult(int32_t) override {}
-};
-
-class ItemGridTest : public ::testing::Test {
+class ItemGridTest : public screentest::ItemScreenTest<ItemGridState> {
  protected:
   void SetUp() override {
-    start = std::make_unique<ScreenStart>(dir.Path());
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(start->world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    extras.Panel = engine::Ref<MenuPanel>(start->Instantiate<MenuPanel>(PlatformTextTables::FrontEnd().ExtrasMenuViewKey));
-    ASSERT_TRUE(extras.Panel);
-    SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
-    grid = std::make_shared<ItemGridState>();
-    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MenuStandIn>(), grid});
-    start->flow->Broadcast<ExtrasMenuView>(&extras);
-    start->flow->Broadcast<IFrontEndResultSink>(&sink);
+    ItemScreenTest::SetUp();
+    if (HasFatalFailure()) return;
     start->Run();
     start->world.StepSeconds(1.0f);
   }
-  void TearDown() override { SoundApi::SetPlayObserver(nullptr); }
 
   // From the extras menu's first entry into the grid, until the grid has the focus.
   void EnterGrid() {
     start->Press(Key::Enter);
     ASSERT_TRUE(start->world.StepUntil([&] { return start->flow->Index() == 2 && grid->Focused(); }, 120));
   }
-  int Count(std::string_view cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), std::string(cue))); }
   ItemDataBinding* Current() const { return grid->Grid()->CurrentCard(); }
 
-  savetest::TempDir dir;
-  std::unique_ptr<ScreenStart> start;
-  ExtrasMenuView extras;
-  NullSink sink;
-  std::shared_ptr<ItemGridState> grid;
-  std::vector<std::string> cues;
+  std::shared_ptr<ItemGridState>& grid = screen;
 };
 
 TEST_F(ItemGridTest, EachVisitWaitsHalfASecondThenConfirmsAndLeavesWithTheBackButton) {

@@ -23,18 +23,13 @@
 #include "game/presentation/SceneProviderA.h"
 #include "game/ui/LineupPresets.h"
 #include "game/ui/PlatformTextTables.h"
-#include "tests/game/screens/ScreenTestSupport.h"
+#include "tests/game/screens/ItemScreenTestSupport.h"
 
 namespace game {
 namespace {
 
 using engine::Key;
 using screentest::ScreenStart;
-
-class NullSink final : public IFrontEndResultSink {
- public:
-  void SetResult(int32_t) override {}
-};
 
 int RowOf(std::string_view id) { return MasterDataStore::ObjectTable().FindIndexById(id); }
 
@@ -45,23 +40,8 @@ const ObjectSetMaster& SetNamed(std::string_view name) {
   throw std::runtime_error("no such set");
 }
 
-class ItemViewerTest : public ::testing::Test {
+class ItemViewerTest : public screentest::ItemScreenTest<ItemViewerState> {
  protected:
-  void SetUp() override {
-    start = std::make_unique<ScreenStart>(dir.Path());
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(start->world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    extras.Panel = engine::Ref<MenuPanel>(start->Instantiate<MenuPanel>(PlatformTextTables::FrontEnd().ExtrasMenuViewKey));
-    ASSERT_TRUE(extras.Panel);
-    SoundApi::SetPlayObserver([this](std::string_view cue) { cues.emplace_back(cue); });
-    viewer = std::make_shared<ItemViewerState>();
-    start->flow = RootFlow::Create(&start->context, {std::make_shared<ExtrasMenuState>(), std::make_shared<screentest::MenuStandIn>(), viewer});
-    start->flow->Broadcast<ExtrasMenuView>(&extras);
-    start->flow->Broadcast<IFrontEndResultSink>(&sink);
-  }
-  void TearDown() override { SoundApi::SetPlayObserver(nullptr); }
-
   void Lock(const std::string& achievement) {
     auto record = std::make_shared<AchievementProgressRecord>();
     record->Id = achievement;
@@ -116,15 +96,9 @@ class ItemViewerTest : public ::testing::Test {
     start->world.StepSeconds(1.0f);
   }
   std::vector<int> Saved() const { return *SaveManager::Instance().GetLineup(); }
-  int Count(std::string_view cue) const { return static_cast<int>(std::count(cues.begin(), cues.end(), std::string(cue))); }
   LineupPanel& Lineup() const { return *viewer->Lineup(); }
 
-  savetest::TempDir dir;
-  std::unique_ptr<ScreenStart> start;
-  ExtrasMenuView extras;
-  NullSink sink;
-  std::shared_ptr<ItemViewerState> viewer;
-  std::vector<std::string> cues;
+  std::shared_ptr<ItemViewerState>& viewer = screen;
   engine::Mouse* mouse = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/RankingWindows.h"
 #include "game/ui/ScreenViewExtensions.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -30,13 +31,8 @@ using engine::GameObject;
 class ContentViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
-    engine::Task<> load = SaveManager::Instance().LoadAsync({});
-    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
-    load.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadSave(world));
   }
   static const ObjectMaster& Row(int i) { return *MasterDataStore::ObjectTable().Rows()[static_cast<size_t>(i)]; }
   static std::string SpriteKey(int i) { return std::string(Row(i).spriteKey().View()); }

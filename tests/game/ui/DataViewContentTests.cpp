@@ -30,10 +30,7 @@ using engine::GameObject;
 class ShippedViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
     testing::LoadSave(world);
   }
   template <class T>

@@ -2,14 +2,18 @@
 // Small master data for the item views: objects with chosen group flags and unlock achievements,
 // loaded into the store, and saved achievement records.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/testing/TestWorld.h"
+#include "game/masterdata/MasterDataKeys.h"
 #include "game/masterdata/MasterDataStore.h"
 #include "game/masterdata/MasterDatabaseBuilder.h"
+#include "game/masterdata/ObjectAssetCache.h"
 #include "game/services/save/SaveManager.h"
 
 namespace game::testing {
@@ -56,9 +60,17 @@ inline void LoadMasterData(const std::vector<TestObject>& objects, int target = 
   MasterDataStore::Instance().Load(image);
 }
 
+// The shipped master data, with every object's assets loaded.
+inline void LoadShippedObjects(engine::testing::TestWorld& world) {
+  MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
+  engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
+  ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
+  preload.GetResult();
+}
+
 inline void LoadSave(engine::testing::TestWorld& world) {
   engine::Task<> load = SaveManager::Instance().LoadAsync({});
-  world.StepUntil([&] { return load.IsCompleted(); }, 60);
+  ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
   load.GetResult();
 }
 

@@ -18,6 +18,7 @@
 #include "game/masterdata/ObjectAssetCache.h"
 #include "game/services/save/SaveManager.h"
 #include "game/ui/DisplayObjectViewer.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -27,13 +28,8 @@ using engine::GameObject;
 class Viewer : public ::testing::Test {
  protected:
   void SetUp() override {
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
-    engine::Task<> load = SaveManager::Instance().LoadAsync({});
-    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
-    load.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadSave(world));
     GameObject* host = GameObject::Create("viewer");
     turntable = GameObject::Create("turntable")->GetTransform();
     viewer = host->AddComponent<DisplayObjectViewer>();

@@ -61,10 +61,7 @@ TEST(ItemGridDisplayTest, GroupsFillersAndLockedCardsInBlack) {
   GlRenderBackend* renderer = gl.Renderer();
   {
     engine::testing::TestWorld world;
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
     testing::LoadSave(world);
     testing::PutRecord("ach_first_merges", 12, 50);    // obj_033, first group: locked
     testing::PutRecord("ach_score_2000", 0, 1);        // obj_030, second group: locked

@@ -15,6 +15,7 @@
 #include "game/ui/ButtonMenuItem.h"
 #include "game/ui/LineupPanel.h"
 #include "game/ui/LineupPresets.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -24,11 +25,8 @@ using engine::GameObject;
 class LineupPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    engine::Task<> load = SaveManager::Instance().LoadAsync({});
-    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadSave(world));
     SaveManager::Instance().SetLineup({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
     GameObject* prefab = GameObject::Create("cell");

@@ -33,6 +33,7 @@
 #include "game/ui/RankingWindows.h"
 #include "game/ui/ScreenViewExtensions.h"
 #include "tests/engine/render/GlTestWindow.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -74,10 +75,7 @@ TEST(RankingDisplayTest, TheRankingWindowShowsTheSeededBoards) {
     // The player is third on the seeded all-time board.
     steamworks::testing::SetUser(76561198000000004ull, "王小明");
     ASSERT_TRUE(SteamClientHost::Initialized());
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
 
     GameObject* host = GameObject::Create("pool host");
     auto* pool = host->AddComponent<RankingRowPoolHost>();
@@ -210,10 +208,7 @@ TEST(RankingDisplayTest, TheMainMenuAndTheSplashShowTheirPictures) {
     splash.ReleaseView();
 
     // A mode's start view with the saved lineup's icons.
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
     Task<> save = SaveManager::Instance().LoadAsync({});
     ASSERT_TRUE(world.StepUntil([&] { return save.IsCompleted(); }, 60));
     save.GetResult();

@@ -20,6 +20,7 @@
 #include "game/ui/RankingBoardView.h"
 #include "game/ui/RankingRows.h"
 #include "game/ui/RankingWindows.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -95,10 +96,7 @@ class Caches final : public IRankingCacheView {
 class RankingViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
     GameObject* hostObject = GameObject::Create("pool host");
     idle = UiObject("idle")->GetTransform();
     hidden = UiObject("hidden")->GetTransform();

@@ -21,6 +21,7 @@
 #include "game/ui/PlatformTextTables.h"
 #include "game/ui/ScreenViewExtensions.h"
 #include "tests/engine/render/GlTestSupport.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -54,11 +55,8 @@ class SessionHudDisplayTest : public ::testing::Test {
     Screen::SetDriver(window.get());
     RenderSystem::SetBackend(renderer);
     world = std::make_unique<engine::testing::TestWorld>();
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world->StepUntil([&] { return preload.IsCompleted(); }, 60));
-    Task<> load = SaveManager::Instance().LoadAsync({});
-    ASSERT_TRUE(world->StepUntil([&] { return load.IsCompleted(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(*world));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadSave(*world));
   }
   void TearDown() override {
     world.reset();

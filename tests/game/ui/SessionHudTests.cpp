@@ -26,6 +26,7 @@
 #include "game/ui/ScreenViewExtensions.h"
 #include "game/ui/SessionHud.h"
 #include "game/ui/SessionVolumeRows.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -33,13 +34,8 @@ namespace {
 class SessionHudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    preload.GetResult();
-    engine::Task<> load = SaveManager::Instance().LoadAsync({});
-    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
-    load.GetResult();
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadSave(world));
   }
   template <class THud>
   THud* LoadHud(const std::string& key) {

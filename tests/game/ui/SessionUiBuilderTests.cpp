@@ -33,6 +33,7 @@
 #include "game/ui/ScreenViewExtensions.h"
 #include "game/ui/SessionHud.h"
 #include "game/ui/SessionUiBuilder.h"
+#include "tests/game/ui/DataViewFixtures.h"
 
 namespace game {
 namespace {
@@ -75,11 +76,8 @@ class SessionUiBuilderTest : public ::testing::Test {
     roots.insert(roots.begin(), root);
     engine::AssetDatabase::SetContentRoots(roots);
 
-    MasterDataStore::Instance().LoadSync(MasterDataKeys::AssetKey);
-    engine::Task<> preload = ObjectAssetCache::Instance().LoadAsync();
-    ASSERT_TRUE(world.StepUntil([&] { return preload.IsCompleted(); }, 60));
-    engine::Task<> load = SaveManager::Instance().LoadAsync({});
-    ASSERT_TRUE(world.StepUntil([&] { return load.IsCompleted(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadShippedObjects(world));
+    ASSERT_NO_FATAL_FAILURE(testing::LoadSave(world));
 
     const std::string input = R"({"objects": [{"id": 1, "name": "Input", "components": [
         {"type": "PlayerInput", "fields": {"m_actions": ")" +
